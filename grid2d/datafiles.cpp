@@ -1,0 +1,37 @@
+#include "datafiles.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+std::vector<int> sampledindices(int lo, int hi, int ratio) {
+  std::vector<int> out;
+  for (int i = lo; i <= hi; ++i)
+    if (i % ratio == 0) out.push_back(i);
+  return out;
+}
+
+void opendatafile(textio::OutFile& f, const char* name) {
+  if (!textio::openout(f, name)) {
+    std::fflush(stdout);
+    std::fputs("Can no open file for writing!\n", stderr);
+    std::exit(-1);
+  }
+}
+
+void closedatafile(textio::OutFile& f) {
+  if (!textio::closeout(f)) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", textio::writefailure(f).c_str());
+    std::exit(-1);
+  }
+}
+
+void writecoordinates(const char* name, const std::vector<int>& indices, int p, const double* first,
+                      const double* last) {
+  textio::OutFile f;
+  opendatafile(f, name);
+  if (first) textio::putnumber(f, *first, "\n", 1);
+  for (int i : indices) textio::putnumber(f, double(i) / p, "\n", 1);
+  if (last) textio::putnumber(f, *last, "\n", 1);
+  closedatafile(f);
+}

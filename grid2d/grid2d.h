@@ -1,0 +1,114 @@
+// The two-dimensional cascade shared by gridcasc and gridjet: grid storage, the run values
+// every step reads, and the steps of a run in the order the main routines call them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+// A dense array of doubles over [rowLow..rowHigh] x [colLow..colHigh], addressed by the signed
+// indices x (row) and y (column) themselves. One contiguous zero-filled block per grid, with x
+// contiguous: the output files list x along a line, and the steps run along x.
+struct OffsetGrid {
+  struct FreeBlock {
+    void operator()(double* p) const;
+  };
+  std::unique_ptr<double[], FreeBlock> block;
+  int rowLow = 0, rowHigh = -1, colLow = 0, colHigh = -1;
+  std::int64_t stride = 0;  // rowHigh - rowLow + 1
+
+  std::int64_t offset(int x, int y) const {
+    return (std::int64_t(y) - colLow) * stride + (std::int64_t(x) - rowLow);
+  }
+  // Element [x][y].
+  double& at(int x, int y) { return block[offset(x, y)]; }
+  double at(int x, int y) const { return block[offset(x, y)]; }
+  // The elements [x][y], [x+1][y], ... lie at cell(x, y)[0], [1], ...
+  double* cell(int x, int y) { return block.get() + offset(x, y); }
+  const double* cell(int x, int y) const { return block.get() + offset(x, y); }
+};
+
+// count grids with equal ranges; stack[c] is grid c.
+using GridStack = std::vector<OffsetGrid>;
+
+// Both end the process with "Could not allocate memery!" and status 1 when the memory is not
+// there (or would not fit beside what the run holds already).
+OffsetGrid allocoffsetgrid(int rowLow, int rowHigh, int colLow, int colHigh);
+GridStack allocgridstack(int count, int rowLow, int rowHigh, int colLow, int colHigh);
+
+// Bytes of a stack, counted without overflow.
+double gridstackbytes(int count, std::int64_t rows, std::int64_t cols);
+
+[[noreturn]] void allocationfailure();
+
+// An inclusive index box [xlo..xhi] x [ylo..yhi].
+struct Box {
+  int xlo = 0, xhi = -1, ylo = 0, yhi = -1;
+};
+
+// The mask's support: k1 in [lo1..hi1], k2 in [lo2..hi2].
+using Support = Box;
+
+// Everything a two-dimensional run sets once and the later steps read.
+struct RunValues {
+  int r = 0;          // multiplicity
+  int n = 0;          // iteration count, the finest level
+  int ratio = 1;      // output sampling
+  int argc = 0;       // argument count after the program name
+  char** argv = nullptr;
+
+  Support scal;       // k1lo, k1hi, k2lo, k2hi
+  Support wav;        // w1lo, w1hi, w2lo, w2hi
+  GridStack P, Q;     // grid row*r + col holds entry (row, col) of each coefficient matrix
+
+  double psixlo = 0, psixhi = 0, psiylo = 0, psiyhi = 0;  // support ends of the wavelet vector
+  std::vector<Box> level;  // entry 0: the integer-point box; entry l: the box of level l
+
+  GridStack curgrid, nextgrid;  // the two alternating level stacks, r grids each
+  int p = 1;                    // grid step: 2^(l-1) during level l
+
+  char matname[20] = "data/mat0.dat";
+  char derivname[20] = "data/deriv0.dat";
+};
+
+// The grids' span: level n's box widened by the margin on every side.
+inline constexpr int gridmargin = 16;
+Box gridspan(const RunValues& run);
+
+// Step 1: argument count, n, r. Ends the process on a usage error or bad value.
+void readarguments(RunValues& run, int argc, char** argv);
+
+// A whole mask file: its support, then r*r values per record into a new stack. Every failure
+// ends the process with its message (file not opened, bad numbers, records outside the box).
+GridStack readmask(const char* path, int r, Support& s);
+GridStack readmaskrecords(std::FILE* f, const char* path, int r, const Support& s);
+
+// Steps 2 and 3: both masks, with their progress and support lines.
+void readscalingmask(RunValues& run);
+void readwaveletmask(RunValues& run);
+
+// Step 4: support ends, level boxes, checks of every cell the run will touch, level grids.
+void setuplevels(RunValues& run);
+
+// The check, once the integer-point box is set, that every cell the steps write or read lies in
+// the level grids; ends the process with a message otherwise.
+void checkcells(const RunValues& run);
+
+// Step 5: ratio and start values. With unitvalue false the default branch only sets the box.
+void takestartvalues(RunValues& run, bool unitvalue);
+// The unit value of component 0 at the origin.
+void setunitvalue(RunValues& run);
+
+// Step 6: the mask echo (or, with breaksonly, the line breaks in its place), then the sums.
+void echomasks(const RunValues& run, bool breaksonly);
+void printmasksums(const RunValues& run);
+
+// Step 7.
+void printstartsums(const RunValues& run);
+
+// Step 8: cascade levels 1..n-1, then the wavelet vector at level n into nextgrid.
+void runcascade(RunValues& run);
+void waveletstep(RunValues& run);
+

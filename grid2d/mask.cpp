@@ -1,0 +1,87 @@
+// Steps 2, 3 and 6: the two mask files into P and Q, their echo, and the sums of the scaling
+// mask with the normalisation warnings.
+#include <cstdio>
+
+#include "grid2d.h"
+#include "recordfile.h"
+
+// |2| * 1.0 / 2.0: exactly 1.0 with the dilation 2, applied to every value read.
+const double maskfactor = 2 * 1.0 / 2.0;
+
+GridStack readmaskrecords(std::FILE* f, const char* path, int r, const Support& s) {
+  GridStack mask = allocgridstack(r * r, s.xlo, s.xhi, s.ylo, s.yhi);
+  readrecords(f, path, s, r * r, [&](int x, int y, int c, double v) {
+    double& cell = mask[std::size_t(c)].at(x, y);
+    cell = v;
+    cell = cell * maskfactor;
+  });
+  return mask;
+}
+
+GridStack readmask(const char* path, int r, Support& s) {
+  std::FILE* f = openinput(path);
+  s = readboxintegers(f, path);
+  GridStack mask = readmaskrecords(f, path, r, s);
+  std::fclose(f);
+  return mask;
+}
+
+namespace {
+
+void echomask(const GridStack& mask, const Support& s, int r, const char* header, bool breaksonly) {
+  for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
+    for (int k2 = s.ylo; k2 <= s.yhi; ++k2) {
+      if (!breaksonly) std::printf(header, k1, k2);
+      for (int c = 0; c < r * r; ++c) {
+        if (c % r == 0) std::fputs("\n", stdout);
+        if (!breaksonly) std::printf("%9.6f ", mask[std::size_t(c)].at(k1, k2));
+      }
+      if (!breaksonly) std::fputs("\n", stdout);
+    }
+}
+
+}  // namespace
+
+void readscalingmask(RunValues& run) {
+  const char* path = run.argv[1];
+  std::FILE* f = openinput(path);
+  run.scal = readboxintegers(f, path);
+  run.P = readmaskrecords(f, path, run.r, run.scal);
+  std::fclose(f);
+  std::fputs("finish reading the scaling mask for refinable function vector.\n", stdout);
+}
+
+void readwaveletmask(RunValues& run) {
+  const char* path = run.argv[2];
+  std::FILE* f = openinput(path);
+  run.wav = readboxintegers(f, path);
+  const Support& k = run.scal;
+  const Support& w = run.wav;
+  std::printf("Scaling mask is supported on [%d,%d][%d,%d]\n", k.xlo, k.xhi, k.ylo, k.yhi);
+  std::printf("Wavelet mask is supported on [%d,%d][%d,%d]\n", w.xlo, w.xhi, w.ylo, w.yhi);
+  run.Q = readmaskrecords(f, path, run.r, run.wav);
+  std::fclose(f);
+  std::fputs("finshing reading wavelet mask for the wavelet function vector.\n", stdout);
+}
+
+void echomasks(const RunValues& run, bool breaksonly) {
+  std::fputs("The Mask for the refinable function vector is:\n", stdout);
+  echomask(run.P, run.scal, run.r, "\nScaling Mask[%d %d]:", breaksonly);
+  std::fputs("\n\nThe Mask for the wavelet function vector is:\n", stdout);
+  echomask(run.Q, run.wav, run.r, "\nWavelet Mask[%d %d]:", breaksonly);
+}
+
+void printmasksums(const RunValues& run) {
+  std::fputs("WARNING: A similar normalization for the wavelet mask too!\n", stdout);
+  std::fputs("\nThe sum of the NORMALIZED scaling mask for the refinable function vector is:\n", stdout);
+  const Support& s = run.scal;
+  for (int c = 0; c < run.r * run.r; ++c) {
+    double sum = 0.0;
+    for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
+      for (int k2 = s.ylo; k2 <= s.yhi; ++k2) sum += run.P[std::size_t(c)].at(k1, k2);
+    if (c % run.r == 0) std::fputs("\n", stdout);
+    std::printf("%9.6f", sum);
+  }
+  std::fputs("\nWARNING: Set sumofmask (default value=1) to make sure that\n", stdout);
+  std::printf("     the largest eigenvalue of the above matrix = %d!\n", 2 * 2);
+}

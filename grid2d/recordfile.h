@@ -1,0 +1,54 @@
+// The record format shared by the mask files and the PhiatInt file: four box integers, then
+// records of an offset pair and a fixed number of values, ended by a negative first integer
+// (or by the end of the file where a record's first integer is due), at most 999999999 of them.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "grid2d.h"
+#include "numreader.h"
+
+// Opens an input file; when it cannot: "Can not open files, exit!" on standard output, status -1.
+std::FILE* openinput(const char* path);
+
+// "[xlo,xhi][ylo,yhi]", as the support lines print a box.
+std::string boxtext(const Box& b);
+
+// One line on standard error naming the file, then status -1.
+[[noreturn]] void badinput(const char* path, const std::string& detail);
+
+// Box ends up to 2^28 in magnitude keep every index sum of the steps inside 32 bits.
+inline constexpr int boxlimit = 268435456;
+
+// The four box integers: low x, high x, low y, high y. The box must not be reversed and its
+// ends must lie within +-boxlimit.
+Box readboxintegers(std::FILE* f, const char* path);
+
+inline constexpr long long recordlimit = 999999999;
+
+void badrecordnumber(const char* path, textio::NumRead got, long long record, const char* part);
+[[noreturn]] void recordoutsidebox(const char* path, long long record, int i, int j, const Box& box);
+
+// Calls store(x, y, c, value) for value c = 0..nvalues-1 of every record, with the absolute
+// indices x = box.xlo + i, y = box.ylo + j, after checking that the offsets lie in the box.
+template <class Store>
+void readrecords(std::FILE* f, const char* path, const Box& box, int nvalues, Store store) {
+  using textio::NumRead;
+  for (long long record = 1; record <= recordlimit; ++record) {
+    int i = 0, j = 0;
+    NumRead got = textio::readint(f, i);
+    if (got == NumRead::end) return;
+    badrecordnumber(path, got, record, "the first offset");
+    if (i < 0) return;
+    badrecordnumber(path, textio::readint(f, j), record, "the second offset");
+    if (i > std::int64_t(box.xhi) - box.xlo || j < 0 || j > std::int64_t(box.yhi) - box.ylo)
+      recordoutsidebox(path, record, i, j, box);
+    int x = box.xlo + i, y = box.ylo + j;
+    for (int c = 0; c < nvalues; ++c) {
+      double v = 0.0;
+      badrecordnumber(path, textio::readreal(f, v), record, "a value");
+      store(x, y, c, v);
+    }
+  }
+}

@@ -1,0 +1,67 @@
+// Step 5 and 7: the ratio, the values at the integer points (from the PhiatInt file or the
+// unit default at the origin), and the sums of the start values over the level-1 box.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "grid2d.h"
+#include "recordfile.h"
+
+namespace {
+
+bool inspan(const Box& span, int x, int y) {
+  return x >= span.xlo && x <= span.xhi && y >= span.ylo && y <= span.yhi;
+}
+
+void readphiatint(RunValues& run, const char* path) {
+  std::FILE* f = openinput(path);
+  Box& box = run.level[0];
+  box = readboxintegers(f, path);
+  Box span = gridspan(run);
+  readrecords(f, path, box, run.r, [&](int x, int y, int c, double v) {
+    if (!inspan(span, x, y))
+      badinput(path, "the point (" + std::to_string(x) + ", " + std::to_string(y) +
+                         ") lies outside the level grids, which cover [" + std::to_string(span.xlo) + "," +
+                         std::to_string(span.xhi) + "][" + std::to_string(span.ylo) + "," +
+                         std::to_string(span.yhi) + "]");
+    run.curgrid[std::size_t(c)].at(x, y) = v;
+  });
+  std::fclose(f);
+}
+
+}  // namespace
+
+void setunitvalue(RunValues& run) {
+  Box span = gridspan(run);
+  if (!inspan(span, 0, 0)) {
+    std::fflush(stdout);
+    std::fputs("The origin, where the start value 1 goes, lies outside the level grids: "
+               "the sums of the supports' ends must enclose 0 in each direction.\n", stderr);
+    std::exit(-1);
+  }
+  run.curgrid[0].at(0, 0) = 1.0;
+}
+
+void takestartvalues(RunValues& run, bool unitvalue) {
+  if (run.argc == 6) {
+    readphiatint(run, run.argv[6]);
+  } else {
+    if (run.argc == 4) std::fputs("No downsampling of the computed data for output!\n", stdout);
+    std::fputs("Use the default values: phi(k)=delta_{k,0}[1,0,...,0]^T\n", stdout);
+    run.level[0] = run.scal;
+  }
+  checkcells(run);
+  if (unitvalue && run.argc != 6) setunitvalue(run);
+}
+
+void printstartsums(const RunValues& run) {
+  std::fputs("\nThe sum of the refinable function vector at integer is\n", stdout);
+  const Box& b = run.level[1];
+  for (int c = 0; c < run.r; ++c) {
+    double s = 0.0;
+    for (int x = b.xlo; x <= b.xhi; ++x)
+      for (int y = b.ylo; y <= b.yhi; ++y) s += run.curgrid[std::size_t(c)].at(x, y);
+    std::printf("%10.8f ", s);
+  }
+  std::fputs("\n", stdout);
+}

@@ -1,0 +1,69 @@
+#include "membudget.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+
+namespace textio {
+namespace {
+
+double meminfo(const char* key) {
+  std::ifstream in("/proc/meminfo");
+  std::string name;
+  double kib;
+  std::string unit;
+  while (in >> name >> kib) {
+    std::getline(in, unit);
+    if (name == key) return kib * 1024.0;
+  }
+  return -1.0;
+}
+
+// A cgroup v2 limit file holds a byte count or "max".
+double cgrouplimit(const char* file) {
+  std::ifstream in(file);
+  std::string word;
+  if (!(in >> word) || word == "max") return -1.0;
+  return std::strtod(word.c_str(), nullptr);
+}
+
+double rlimitbytes(int resource) {
+  struct rlimit lim;
+  if (getrlimit(resource, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return -1.0;
+  return double(lim.rlim_cur);
+}
+
+double committed = 0.0;
+
+}  // namespace
+
+double memoryavailable() {
+  static double limit = [] {
+    double total = 1e300;
+    double avail = meminfo("MemAvailable:");
+    double swap = meminfo("SwapFree:");
+    if (avail >= 0.0) total = avail + std::max(swap, 0.0);
+    for (double lim : {rlimitbytes(RLIMIT_AS), rlimitbytes(RLIMIT_DATA)})
+      if (lim >= 0.0) total = std::min(total, lim);
+    double cg = cgrouplimit("/sys/fs/cgroup/memory.max");
+    if (cg >= 0.0) {
+      double cgswap = cgrouplimit("/sys/fs/cgroup/memory.swap.max");
+      total = std::min(total, cg + std::max(cgswap, 0.0));
+    }
+    return total;
+  }();
+  return limit;
+}
+
+bool fitsinmemory(double bytes) { return committed + bytes <= memoryavailable(); }
+
+bool reservememory(double bytes) {
+  if (!fitsinmemory(bytes)) return false;
+  committed += bytes;
+  return true;
+}
+
+}  // namespace textio

@@ -1,0 +1,20 @@
+// What memory a run may take: known before a large allocation, so that a run that cannot fit
+// fails at once instead of being killed by the kernel halfway.
+#pragma once
+
+#include <cstdint>
+
+namespace textio {
+
+// Bytes the process can still obtain: available memory plus free swap, lowered by the
+// address-space and data limits and by the cgroup's memory limit when they are set.
+double memoryavailable();
+
+// True when bytes more would fit beside what the run has booked.
+bool fitsinmemory(double bytes);
+
+// Books bytes against what is available; false when the run so far and these bytes would not
+// fit. Sizes are doubles so that any product of sizes compares without overflow.
+bool reservememory(double bytes);
+
+}  // namespace textio

@@ -1,0 +1,21 @@
+// Reading integers and values from text files as scanf "%d" and "%lf" read them, telling a
+// number apart from the end of the file, text that is no number, and a number out of range.
+#pragma once
+
+#include <cstdio>
+
+namespace textio {
+
+enum class NumRead { ok, end, bad, range };
+
+// scanf "%d": white space, an optional sign, decimal digits. range: outside 32 bits.
+NumRead readint(std::FILE* f, int& v);
+
+// scanf "%lf": decimal or hexadecimal, exponents, inf and nan. range: a finite text whose
+// magnitude is beyond the largest double (it would read as infinity).
+NumRead readreal(std::FILE* f, double& v);
+
+// "the file ends", "text that is not a number", "a number out of range".
+const char* describe(NumRead what);
+
+}  // namespace textio
