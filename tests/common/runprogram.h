@@ -1,0 +1,33 @@
+// Running a built program in a directory of its own and reading back what it left.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+  int status = -1;  // exit status 0..255, or 1000 + signal number when killed
+  std::string out, err;
+};
+
+// A fresh empty directory under the system's temporary directory, removed by ~TempDir.
+struct TempDir {
+  std::string path;
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+// Runs program with args in directory cwd; standard output and error are captured.
+ProgramResult runprogram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& cwd);
+
+std::string readfile(const std::string& path);
+void writefile(const std::string& path, const std::string& text);
+bool fileexists(const std::string& path);
+// Names in a directory, sorted; empty when it does not exist.
+std::vector<std::string> listdir(const std::string& path);
+
+// printf into a std::string.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
