@@ -89,3 +89,17 @@ std::string format(const char* fmt, ...) {
   s.resize(std::size_t(n));
   return s;
 }
+
+std::string firstdifference(const std::string& got, const std::string& want) {
+  if (got == want) return "";
+  std::size_t line = 1, start = 0, i = 0;
+  for (; i < got.size() && i < want.size() && got[i] == want[i]; ++i)
+    if (got[i] == '\n') ++line, start = i + 1;
+  auto lineat = [&](const std::string& s) {
+    std::size_t end = s.find('\n', start);
+    std::string l = start <= s.size() ? s.substr(start, end == std::string::npos ? std::string::npos : end - start) : "";
+    return l.size() > 300 ? l.substr(0, 300) + "..." : l;
+  };
+  return format("line %zu differs (sizes %zu and %zu):\n got: [%s]\nwant: [%s]", line, got.size(), want.size(),
+                lineat(got).c_str(), lineat(want).c_str());
+}

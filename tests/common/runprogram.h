@@ -29,5 +29,8 @@ bool fileexists(const std::string& path);
 // Names in a directory, sorted; empty when it does not exist.
 std::vector<std::string> listdir(const std::string& path);
 
+// "" when equal, else the first line where they differ (both versions): keeps failures short.
+std::string firstdifference(const std::string& got, const std::string& want);
+
 // printf into a std::string.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -70,11 +70,11 @@ void comparerun(const RunInput& in, const std::string& program) {
   ProgramResult got = runprogram(program, args, dir.path);
   ASSERT_EQ(got.status, 0) << got.err;
   EXPECT_EQ(got.err, "");
-  ASSERT_EQ(got.out, want.out);
+  ASSERT_EQ(firstdifference(got.out, want.out), "");
   std::vector<std::string> names;
   for (const auto& [name, text] : want.files) {
     names.push_back(name.substr(5));
-    ASSERT_EQ(readfile(dir.file(name)), text) << name;
+    ASSERT_EQ(firstdifference(readfile(dir.file(name)), text), "") << name;
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(listdir(dir.file("data")), names);
