@@ -1,0 +1,63 @@
+// The command line: multi scalmask wavmask datafile iteration [dialtion]. Numbers are leading
+// decimal integers ("2abc" is 2, "abc" is 0); values no run can use are refused here, before
+// any file is read.
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "linecasc.h"
+
+namespace {
+
+// Blanks, an optional sign, then the digits up to the first non-digit; saturated to 32 bits.
+int leadingdecimal(const char* text) {
+  long long v = std::strtoll(text, nullptr, 10);
+  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
+}
+
+[[noreturn]] void badargument(const char* what, const char* text, const std::string& rule) {
+  badinput(std::string("Bad ") + what + " \"" + text + "\": " + rule);
+}
+
+}  // namespace
+
+void readarguments(LineRun& run, int argc, char** argv) {
+  int count = argc - 1;
+  if (count != 5 && count != 6) {
+    std::fputs("Usage: linecasc multi scalmask wavmask datafile iteration <dialtion>\n", stderr);
+    std::exit(-1);
+  }
+  if (count == 6) {
+    run.d = leadingdecimal(argv[6]);
+  } else {
+    run.d = 2;
+    std::fputs("The default dilation factor is 2!\n", stdout);
+  }
+  std::int64_t D = run.d < 0 ? -std::int64_t(run.d) : run.d;
+  run.r = leadingdecimal(argv[1]);
+  run.n = leadingdecimal(argv[5]);
+  run.scalpath = argv[2];
+  run.wavpath = argv[3];
+  run.datapath = argv[4];
+
+  if (run.r < 1) badargument("multiplicity", argv[1], "it must be an integer of at least 1.");
+  if (run.n < 2 || run.n >= leveltablesize)
+    badargument("iteration", argv[5], "it must be an integer from 2 to 999.");
+  if (D < 2) badargument("dilation", argv[6], "its magnitude must be at least 2.");
+
+  // The samples lie on the grid 1/|d|^n, and |d|^n is a 32-bit integer of the run.
+  std::int64_t power = 1;
+  int deepest = 0;
+  while (power * D <= INT_MAX) power *= D, ++deepest;
+  if (deepest < 2)
+    badargument("dilation", argv[6], "its square leaves the 32-bit range of the grid factor |d|^n; "
+                                     "its magnitude can be at most 46340.");
+  if (run.n > deepest)
+    badargument("iteration", argv[5],
+                "the grid factor " + std::to_string(D) + "^" + std::to_string(run.n) +
+                    " leaves the 32-bit range; with the dilation " + std::to_string(run.d) +
+                    " the iteration can be at most " + std::to_string(deepest) + ".");
+  run.D = int(D);
+}

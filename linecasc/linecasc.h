@@ -1,0 +1,58 @@
+// The one-dimensional cascade of a refinable function vector with r x r matrix masks and a
+// signed integer dilation d: the values every step of a run reads, and the steps in the order
+// the main routine calls them. Every step that meets input it cannot use ends the process with
+// one line on standard error.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "matrixsequence.h"
+
+// A mask as read: its support bounds and the coefficients by position, position p holding the
+// coefficient of mask index low + p.
+struct Mask {
+  int low = 0, high = 0;
+  int length = 0;  // high - low
+  MatrixSequence coef;
+};
+
+// Capacity of the level table: levels 1..999.
+inline constexpr int leveltablesize = 1000;
+
+struct LineRun {
+  int r = 0;  // multiplicity
+  int n = 0;  // iteration: the level of the wavelet samples
+  int d = 2;  // dilation, with its sign
+  int D = 2;  // |d|
+  const char* scalpath = nullptr;
+  const char* wavpath = nullptr;
+  const char* datapath = nullptr;
+
+  Mask a;  // scaling mask, La = a.length
+  Mask b;  // wavelet mask, Lb = b.length
+
+  std::array<int, leveltablesize> N{};  // N[q]: last index of level q, for q = 1..n
+  int G = 1;                            // grid factor D^(n-1) of the wavelet samples
+
+  MatrixSequence c, cnext, w;  // current level, next level, wavelet samples: each over 0..N[n]
+};
+
+// One line on standard error after what standard output holds so far, then exit status -1.
+[[noreturn]] void badinput(const std::string& text);
+
+// The command line: argument count, the default dilation and its line, r, n, d and D, and the
+// checks that r >= 1, 2 <= n <= 999, |d| >= 2 and that the output grid factor |d|^n fits.
+void readarguments(LineRun& run, int argc, char** argv);
+
+// Both mask files, read and echoed, with the run-parameter line and the two support lines.
+void readscalingmask(LineRun& run);
+void readwaveletmask(LineRun& run);
+
+// The level table and its lines, the working sequences, the start copy, levels 2..n-1 and the
+// wavelet samples at level n.
+void buildleveltable(LineRun& run);
+void runcascade(LineRun& run);
+
+// The data file and the closing lines.
+void writedatafile(const LineRun& run);

@@ -1,0 +1,91 @@
+// The two mask files: two support bounds, then the (high - low + 1) * r * r coefficient values
+// in order of increasing mask index, row by row within a coefficient; any white space between
+// numbers. Each value is echoed with "%8.6f " as it is read, one line per coefficient headed by
+// its position. A file that cannot give the bounds or a value where one is due is refused,
+// named in the message.
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "linecasc.h"
+#include "numreader.h"
+
+using textio::NumRead;
+
+namespace {
+
+[[noreturn]] void badmask(const char* path, const std::string& detail) {
+  badinput(std::string("Bad mask file \"") + path + "\": " + detail + ".");
+}
+
+// The bounds, then every value into a new sequence, echoed under header (a printf format
+// taking the position).
+Mask readmask(std::FILE* f, const char* path, int r, const char* header) {
+  Mask m;
+  int bound[2] = {0, 0};
+  const char* which[2] = {"its lower support bound", "its upper support bound"};
+  for (int e = 0; e < 2; ++e) {
+    NumRead got = textio::readint(f, bound[e]);
+    if (got != NumRead::ok) badmask(path, std::string(textio::describe(got)) + " where " + which[e] + " is due");
+  }
+  m.low = bound[0];
+  m.high = bound[1];
+  std::int64_t length = std::int64_t(m.high) - m.low;
+  if (length < 0)
+    badmask(path, "its upper support bound " + std::to_string(m.high) + " is below its lower bound " +
+                      std::to_string(m.low));
+  if (length >= INT_MAX)
+    badmask(path, "the support [" + std::to_string(m.low) + " " + std::to_string(m.high) +
+                      "] holds more coefficients than 32-bit indices count");
+  m.length = int(length);
+  m.coef = allocmatrixsequence(0, m.length, r);
+
+  for (int p = 0; p <= m.length; ++p) {
+    std::printf(header, p);
+    double* coefficient = m.coef.at(p);
+    for (int j = 0; j < r; ++j)
+      for (int k = 0; k < r; ++k) {
+        double& entry = coefficient[std::size_t(j) * std::size_t(r) + std::size_t(k)];
+        NumRead got = textio::readreal(f, entry);
+        if (got != NumRead::ok) {
+          std::fputs("\n", stdout);  // close the echo line before the message
+          badmask(path, std::string(textio::describe(got)) + " where row " + std::to_string(j) + ", column " +
+                            std::to_string(k) + " of coefficient " + std::to_string(p) + " is due");
+        }
+        std::printf("%8.6f ", entry);
+      }
+    std::fputs("\n", stdout);
+  }
+  return m;
+}
+
+}  // namespace
+
+void readscalingmask(LineRun& run) {
+  std::FILE* f = std::fopen(run.scalpath, "r");
+  if (f == nullptr) {
+    std::fflush(stdout);
+    std::fputs("Can not open files for reading the mask!\n", stderr);
+    std::exit(-1);
+  }
+  std::fputs("Reading the mask for the scaling function vector...\n", stdout);
+  run.a = readmask(f, run.scalpath, run.r, "Scaling Mask[%d]=");
+  std::fclose(f);
+  std::printf("dilation=%d, multiplicity=%d, Iteration of subdivision=%d\n", run.d, run.r, run.n);
+  std::printf("Scaling mask is supported on [%d %d]\n\n", run.a.low, run.a.high);
+}
+
+void readwaveletmask(LineRun& run) {
+  std::FILE* f = std::fopen(run.wavpath, "r");
+  if (f == nullptr) {
+    std::fflush(stdout);
+    std::fputs("Can not open file containing the wavelet mask for reading!\n", stderr);
+    std::exit(-1);
+  }
+  std::fputs("Reading the mask for the wavelet function vector...\n", stdout);
+  run.b = readmask(f, run.wavpath, run.r, "Wavelet Mask[%d]=");
+  std::fclose(f);
+  std::printf("Wavelet mask is supported on [%d %d]\n\n", run.b.low, run.b.high);
+}

@@ -1,0 +1,48 @@
+// The zero-filled blocks behind every matrix sequence, and their two failure messages: one for
+// an index table that cannot be formed, one for matrices that cannot be had.
+#include "matrixsequence.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "membudget.h"
+
+void FreeBlock::operator()(double* p) const { std::free(p); }
+
+namespace {
+
+[[noreturn]] void allocationfailure(const char* message) {
+  std::fflush(stdout);
+  std::fputs(message, stderr);
+  std::exit(1);
+}
+
+}  // namespace
+
+double sequencebytes(std::int64_t count, int r) {
+  return double(count) * double(r) * double(r) * double(sizeof(double));
+}
+
+Block allocmatrix(std::int64_t rows, std::int64_t cols) {
+  const char* message = "Could not allocate memery!\n";
+  if (rows < 1 || cols < 1) allocationfailure(message);
+  double bytes = double(rows) * double(cols) * double(sizeof(double));
+  if (bytes > double(SIZE_MAX) || !textio::reservememory(bytes)) allocationfailure(message);
+  void* mem = std::calloc(std::size_t(rows) * std::size_t(cols), sizeof(double));
+  if (mem == nullptr) allocationfailure(message);
+  return Block(static_cast<double*>(mem));
+}
+
+MatrixSequence allocmatrixsequence(int first, int last, int r) {
+  std::int64_t count = std::int64_t(last) - first + 1;
+  if (count < 1 || count > INT_MAX || r < 1) allocationfailure(" Could not allocate memery!\n");
+  MatrixSequence s;
+  s.first = first;
+  s.last = last;
+  s.r = r;
+  s.stride = std::size_t(r) * std::size_t(r);
+  // The matrices of all indices as one block of count * r rows of r doubles.
+  s.block = allocmatrix(count * r, r);
+  return s;
+}

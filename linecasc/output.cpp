@@ -1,0 +1,60 @@
+// The data file: one line per abscissa, its r component values beside it, each field
+// "%24.16f ". The first and last lines hold the ends of the wavelet function vector's support,
+//
+//   x0 = (sLow + (D-1)*wLow) / (D*(D-1)),   x1 = (sHigh + (D-1)*wHigh) / (D*(D-1)),
+//
+// with all components 0.0; between them sample i stands at x(i) = i / D^n + x0 with the column
+// 0 entries w(i)[0][0], ..., w(i)[r-1][0].
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "linecasc.h"
+#include "outfile.h"
+
+namespace {
+
+// Support end from two mask bounds: numerator and denominator as exact integers, then the
+// quotient in double.
+double supportend(int sbound, int wbound, int D) {
+  std::int64_t num = std::int64_t(sbound) + std::int64_t(D - 1) * wbound;
+  std::int64_t den = std::int64_t(D) * (D - 1);
+  return double(num) / double(den);
+}
+
+void putzeroline(textio::OutFile& f, double x, int r) {
+  textio::putnumber(f, x, " ", 1);
+  for (int j = 0; j < r; ++j) textio::putnumber(f, 0.0, " ", 1);
+  textio::putbytes(f, "\n", 1);
+}
+
+}  // namespace
+
+void writedatafile(const LineRun& run) {
+  const int Gout = run.G * run.D;
+  const int top = run.N[std::size_t(run.n)];
+  const std::size_t r = std::size_t(run.r);
+
+  textio::OutFile f;
+  if (!textio::openout(f, run.datapath)) {
+    std::fflush(stdout);
+    std::fputs("Can not open files for writing!\n", stderr);
+    std::exit(-1);
+  }
+  const double x0 = supportend(run.a.low, run.b.low, run.D);
+  putzeroline(f, x0, run.r);
+  for (int i = 0; i <= top; ++i) {
+    textio::putnumber(f, double(i) / double(Gout) + x0, " ", 1);
+    const double* sample = run.w.at(i);
+    for (std::size_t j = 0; j < r; ++j) textio::putnumber(f, sample[j * r], " ", 1);
+    textio::putbytes(f, "\n", 1);
+  }
+  std::printf("iteration=%d Size=[%d %d] Grid=%d\n", run.n, 0, top, Gout);
+  putzeroline(f, supportend(run.a.high, run.b.high, run.D), run.r);
+  if (!textio::closeout(f)) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", textio::writefailure(f).c_str());
+    std::exit(-1);
+  }
+  std::fputs("Finishing outputing data!\n", stdout);
+}
