@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "grid2d.h"
+#include "endrun.h"
 
 namespace {
 
@@ -19,8 +21,7 @@ int leadinginteger(const char* text) {
 }
 
 [[noreturn]] void badargument(const char* what, const char* text, const char* rule) {
-  std::fprintf(stderr, "Bad %s \"%s\": %s\n", what, text, rule);
-  std::exit(-1);
+  failrun(-1, std::string("Bad ") + what + " \"" + text + "\": " + rule + "\n");
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ void readarguments(RunValues& run, int argc, char** argv) {
   run.argv = argv;
   if (run.argc < 4 || run.argc > 6) {
     std::fputs("Usage: gridcasc scalingmask waveletmask multiplicity iteration ratio PhiatInt\n", stdout);
-    std::exit(-1);
+    endrun(-1);
   }
   run.n = leadinginteger(argv[4]);
   if (run.n >= 9000) run.n = 9000;

@@ -1,4 +1,5 @@
 #include "datafiles.h"
+#include "endrun.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,17 +13,13 @@ std::vector<int> sampledindices(int lo, int hi, int ratio) {
 
 void opendatafile(textio::OutFile& f, const char* name) {
   if (!textio::openout(f, name)) {
-    std::fflush(stdout);
-    std::fputs("Can no open file for writing!\n", stderr);
-    std::exit(-1);
+    failrun(-1, "Can no open file for writing!\n");
   }
 }
 
 void closedatafile(textio::OutFile& f) {
   if (!textio::closeout(f)) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", textio::writefailure(f).c_str());
-    std::exit(-1);
+    failrun(-1, textio::writefailure(f) + "\n");
   }
 }
 

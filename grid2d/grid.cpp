@@ -3,13 +3,16 @@
 #include <cstdlib>
 
 #include "grid2d.h"
+#include "endrun.h"
 #include "membudget.h"
 
-void OffsetGrid::FreeBlock::operator()(double* p) const { std::free(p); }
+void FreeBlock::operator()(double* p) const {
+  std::free(p);
+  textio::releasememory(bytes);
+}
 
 void allocationfailure() {
-  std::fputs("Could not allocate memery!\n", stderr);
-  std::exit(1);
+  failrun(1, "Could not allocate memery!\n");
 }
 
 double gridstackbytes(int count, std::int64_t rows, std::int64_t cols) {
@@ -21,10 +24,14 @@ OffsetGrid allocoffsetgrid(int rowLow, int rowHigh, int colLow, int colHigh) {
   std::int64_t rows = std::int64_t(rowHigh) - rowLow + 1;
   std::int64_t cols = std::int64_t(colHigh) - colLow + 1;
   if (rows < 1 || cols < 1) allocationfailure();
-  if (!textio::reservememory(gridstackbytes(1, rows, cols))) allocationfailure();
+  double bytes = gridstackbytes(1, rows, cols);
+  if (!textio::reservememory(bytes)) allocationfailure();
   void* mem = std::calloc(std::size_t(rows * cols), sizeof(double));
-  if (mem == nullptr) allocationfailure();
-  g.block.reset(static_cast<double*>(mem));
+  if (mem == nullptr) {
+    textio::releasememory(bytes);
+    allocationfailure();
+  }
+  g.block = std::unique_ptr<double[], FreeBlock>(static_cast<double*>(mem), FreeBlock{bytes});
   g.rowLow = rowLow;
   g.rowHigh = rowHigh;
   g.colLow = colLow;

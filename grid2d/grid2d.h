@@ -11,10 +11,12 @@
 // A dense array of doubles over [rowLow..rowHigh] x [colLow..colHigh], addressed by the signed
 // indices x (row) and y (column) themselves. One contiguous zero-filled block per grid, with x
 // contiguous: the output files list x along a line, and the steps run along x.
+struct FreeBlock {
+  double bytes = 0;  // given back to the run's memory budget with the block
+  void operator()(double* p) const;
+};
+
 struct OffsetGrid {
-  struct FreeBlock {
-    void operator()(double* p) const;
-  };
   std::unique_ptr<double[], FreeBlock> block;
   int rowLow = 0, rowHigh = -1, colLow = 0, colHigh = -1;
   std::int64_t stride = 0;  // rowHigh - rowLow + 1

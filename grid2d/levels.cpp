@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grid2d.h"
+#include "endrun.h"
 #include "membudget.h"
 #include "recordfile.h"
 #include "termrange.h"
@@ -19,9 +20,7 @@ constexpr double indexlimit = 268435456.0;  // 2^28
 constexpr int maxlevel = 30;                // the output step 2^n must fit in 32 bits
 
 [[noreturn]] void badlevels(const std::string& text) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", text.c_str());
-  std::exit(-1);
+  failrun(-1, text + "\n");
 }
 
 bool inside(const Box& b, const Box& span) {

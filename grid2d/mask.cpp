@@ -19,11 +19,9 @@ GridStack readmaskrecords(std::FILE* f, const char* path, int r, const Support& 
 }
 
 GridStack readmask(const char* path, int r, Support& s) {
-  std::FILE* f = openinput(path);
-  s = readboxintegers(f, path);
-  GridStack mask = readmaskrecords(f, path, r, s);
-  std::fclose(f);
-  return mask;
+  InputFile f = openinput(path);
+  s = readboxintegers(f.get(), path);
+  return readmaskrecords(f.get(), path, r, s);
 }
 
 namespace {
@@ -44,23 +42,23 @@ void echomask(const GridStack& mask, const Support& s, int r, const char* header
 
 void readscalingmask(RunValues& run) {
   const char* path = run.argv[1];
-  std::FILE* f = openinput(path);
-  run.scal = readboxintegers(f, path);
-  run.P = readmaskrecords(f, path, run.r, run.scal);
-  std::fclose(f);
+  InputFile f = openinput(path);
+  run.scal = readboxintegers(f.get(), path);
+  run.P = readmaskrecords(f.get(), path, run.r, run.scal);
+  f.reset();
   std::fputs("finish reading the scaling mask for refinable function vector.\n", stdout);
 }
 
 void readwaveletmask(RunValues& run) {
   const char* path = run.argv[2];
-  std::FILE* f = openinput(path);
-  run.wav = readboxintegers(f, path);
+  InputFile f = openinput(path);
+  run.wav = readboxintegers(f.get(), path);
   const Support& k = run.scal;
   const Support& w = run.wav;
   std::printf("Scaling mask is supported on [%d,%d][%d,%d]\n", k.xlo, k.xhi, k.ylo, k.yhi);
   std::printf("Wavelet mask is supported on [%d,%d][%d,%d]\n", w.xlo, w.xhi, w.ylo, w.yhi);
-  run.Q = readmaskrecords(f, path, run.r, run.wav);
-  std::fclose(f);
+  run.Q = readmaskrecords(f.get(), path, run.r, run.wav);
+  f.reset();
   std::fputs("finshing reading wavelet mask for the wavelet function vector.\n", stdout);
 }
 

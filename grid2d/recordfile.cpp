@@ -1,22 +1,21 @@
 #include "recordfile.h"
+#include "endrun.h"
 
 #include <cstdlib>
 
 using textio::NumRead;
 
-std::FILE* openinput(const char* path) {
-  std::FILE* f = std::fopen(path, "r");
-  if (f == nullptr) {
+InputFile openinput(const char* path) {
+  InputFile f(std::fopen(path, "r"));
+  if (!f) {
     std::fputs("Can not open files, exit!\n", stdout);
-    std::exit(-1);
+    endrun(-1);
   }
   return f;
 }
 
 void badinput(const char* path, const std::string& detail) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "Bad input file \"%s\": %s.\n", path, detail.c_str());
-  std::exit(-1);
+  failrun(-1, "Bad input file \"" + std::string(path) + "\": " + detail + ".\n");
 }
 
 std::string boxtext(const Box& b) {

@@ -4,13 +4,19 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "grid2d.h"
 #include "numreader.h"
 
+struct CloseFile {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using InputFile = std::unique_ptr<std::FILE, CloseFile>;
+
 // Opens an input file; when it cannot: "Can not open files, exit!" on standard output, status -1.
-std::FILE* openinput(const char* path);
+InputFile openinput(const char* path);
 
 // "[xlo,xhi][ylo,yhi]", as the support lines print a box.
 std::string boxtext(const Box& b);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "grid2d.h"
+#include "endrun.h"
 #include "recordfile.h"
 
 namespace {
@@ -14,11 +15,11 @@ bool inspan(const Box& span, int x, int y) {
 }
 
 void readphiatint(RunValues& run, const char* path) {
-  std::FILE* f = openinput(path);
+  InputFile f = openinput(path);
   Box& box = run.level[0];
-  box = readboxintegers(f, path);
+  box = readboxintegers(f.get(), path);
   Box span = gridspan(run);
-  readrecords(f, path, box, run.r, [&](int x, int y, int c, double v) {
+  readrecords(f.get(), path, box, run.r, [&](int x, int y, int c, double v) {
     if (!inspan(span, x, y))
       badinput(path, "the point (" + std::to_string(x) + ", " + std::to_string(y) +
                          ") lies outside the level grids, which cover [" + std::to_string(span.xlo) + "," +
@@ -26,7 +27,6 @@ void readphiatint(RunValues& run, const char* path) {
                          std::to_string(span.yhi) + "]");
     run.curgrid[std::size_t(c)].at(x, y) = v;
   });
-  std::fclose(f);
 }
 
 }  // namespace
@@ -34,10 +34,8 @@ void readphiatint(RunValues& run, const char* path) {
 void setunitvalue(RunValues& run) {
   Box span = gridspan(run);
   if (!inspan(span, 0, 0)) {
-    std::fflush(stdout);
-    std::fputs("The origin, where the start value 1 goes, lies outside the level grids: "
-               "the sums of the supports' ends must enclose 0 in each direction.\n", stderr);
-    std::exit(-1);
+    failrun(-1, "The origin, where the start value 1 goes, lies outside the level grids: "
+                "the sums of the supports' ends must enclose 0 in each direction.\n");
   }
   run.curgrid[0].at(0, 0) = 1.0;
 }

@@ -66,4 +66,6 @@ bool reservememory(double bytes) {
   return true;
 }
 
+void releasememory(double bytes) { committed -= bytes; }
+
 }  // namespace textio

@@ -17,4 +17,7 @@ bool fitsinmemory(double bytes);
 // fit. Sizes are doubles so that any product of sizes compares without overflow.
 bool reservememory(double bytes);
 
+// Gives booked bytes back when their block is freed.
+void releasememory(double bytes);
+
 }  // namespace textio
