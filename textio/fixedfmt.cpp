@@ -6,6 +6,11 @@
 // m * 10^16 < 2^107 for k >= 64. The remainder of the shift is exact, so ties are seen
 // exactly and go to even, as glibc rounds. Larger magnitudes go through std::to_chars,
 // which is exact as well.
+//
+// For k < 64 the remainder lies in the low word of the product, so the shift and the rounding
+// need only 64-bit operations. The decimals are written eight at a time, all eight digits
+// computed side by side in one 64-bit word; the field is blanked with one fixed-size store
+// and the number written over its right end.
 #include "fixedfmt.h"
 
 #include <bit>
@@ -33,24 +38,55 @@ char* padto24(char* out, const char* text, int len) {
   return out + len;
 }
 
-// Writes the 16 decimals of q < 10^16, leading zeros included, ending at end.
-void putsixteen(char* end, uint64_t q) {
-  for (int i = 0; i < 8; ++i) {
-    unsigned two = unsigned(q % 100);
-    q /= 100;
+static_assert(std::endian::native == std::endian::little,
+              "eightdigits puts the first digit in the lowest byte");
+
+// The 8 digits of x < 10^8, leading zeros included, as the ASCII bytes of a little-endian word.
+// The two halves of four digits go into 32-bit lanes, then pairs into 16-bit and single digits
+// into 8-bit lanes, every lane at once: v / 100 as v * 5243 >> 19 for v < 10^4, and w / 10 as
+// w * 103 >> 10 for w < 100, both exact there (checked for every x < 10^8).
+inline uint64_t eightdigits(uint64_t x) {
+  uint64_t z = x / 10000 | (x % 10000) << 32;
+  uint64_t hundreds = ((z * 5243) >> 19) & 0x0000007F0000007FULL;
+  z = hundreds | (z - hundreds * 100) << 16;
+  uint64_t tens = ((z * 103) >> 10) & 0x000F000F000F000FULL;
+  z = tens | (z - tens * 10) << 8;
+  return z | 0x3030303030303030ULL;
+}
+
+// Writes the 16 decimals of q < 10^16, leading zeros included.
+inline void putsixteen(char* out, uint64_t q) {
+  uint64_t first = eightdigits(q / 100000000), second = eightdigits(q % 100000000);
+  std::memcpy(out, &first, 8);
+  std::memcpy(out + 8, &second, 8);
+}
+
+// Number of decimal digits of ip.
+inline int countdigits(uint64_t ip) {
+  int n = 1;
+  while (ip >= 100) {
+    ip /= 100;
+    n += 2;
+  }
+  return n + (ip >= 10);
+}
+
+// Writes the n digits of ip.
+inline void putinteger(char* out, uint64_t ip, int n) {
+  char* end = out + n;
+  while (ip >= 100) {
+    unsigned two = unsigned(ip % 100);
+    ip /= 100;
     end -= 2;
     end[0] = twodigits[2 * two];
     end[1] = twodigits[2 * two + 1];
   }
-}
-
-// Integer digits of ip, written backwards from end; returns the first digit.
-char* putinteger(char* end, uint64_t ip) {
-  do {
-    *--end = char('0' + ip % 10);
-    ip /= 10;
-  } while (ip != 0);
-  return end;
+  if (ip >= 10) {
+    end[-2] = twodigits[2 * ip];
+    end[-1] = twodigits[2 * ip + 1];
+  } else {
+    end[-1] = char('0' + ip);
+  }
 }
 
 // Rounds num / 2^k to the nearest integer, ties to even (0 < k < 128).
@@ -101,8 +137,13 @@ char* putfixed24(char* out, double v) {
     int k = -e;
     if (k < 64) {
       ip = m >> k;
-      uint64_t f = m & ((uint64_t(1) << k) - 1);
-      q = roundshift(u128(f) * ten16, k);
+      uint64_t mask = (uint64_t(1) << k) - 1;
+      u128 num = u128(m & mask) * ten16;
+      uint64_t lo = uint64_t(num), hi = uint64_t(num >> 64);
+      q = lo >> k | hi << (64 - k);
+      uint64_t rem = lo & mask, half = uint64_t(1) << (k - 1);
+      // Half the remainders round up: no branch to mispredict.
+      q += uint64_t(rem > half) | (uint64_t(rem == half) & q);
       if (q == ten16) {
         q = 0;
         ++ip;
@@ -114,14 +155,18 @@ char* putfixed24(char* out, double v) {
     }
   }
 
-  char text[40];
-  char* end = text + sizeof text;
-  putsixteen(end, q);
-  char* point = end - 16 - 1;
-  *point = '.';
-  char* first = putinteger(point, ip);
-  if (negative) *--first = '-';
-  return padto24(out, first, int(end - first));
+  // Sign, digits, point and 16 decimals, right-aligned in 24 when shorter.
+  int ndigits = countdigits(ip);
+  int len = int(negative) + ndigits + 17;
+  std::memset(out, ' ', 24);
+  char* p = len < 24 ? out + (24 - len) : out;
+  *p = '-';
+  p += negative;
+  putinteger(p, ip, ndigits);
+  p += ndigits;
+  *p++ = '.';
+  putsixteen(p, q);
+  return p + 16;
 }
 
 }  // namespace textio
