@@ -25,9 +25,14 @@ bool openout(OutFile& f, const char* path);
 void flushout(OutFile& f);
 
 inline void putbytes(OutFile& f, const char* text, std::size_t len) {
-  if (f.used + len > outbufsize) flushout(f);
-  for (std::size_t i = 0; i < len; ++i) f.buf[f.used + i] = text[i];
-  f.used += len;
+  while (len > 0) {
+    if (f.used == outbufsize) flushout(f);
+    std::size_t part = len < outbufsize - f.used ? len : outbufsize - f.used;
+    for (std::size_t i = 0; i < part; ++i) f.buf[f.used + i] = text[i];
+    f.used += part;
+    text += part;
+    len -= part;
+  }
 }
 
 // One number as "%24.16f" followed by the separator text.
