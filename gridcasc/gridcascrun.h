@@ -1,0 +1,4 @@
+// The whole gridcasc run; main() only calls it, and a harness can drive it in one process.
+#pragma once
+
+int rungridcasc(int argc, char** argv);

@@ -1,0 +1,23 @@
+// The run sequence of gridjet: gridcasc's steps with the unit start value on both branches,
+// line breaks in place of the mask echo, and framed output.
+#include "gridjetrun.h"
+
+#include "framedoutput.h"
+#include "grid2d.h"
+
+int rungridjet(int argc, char** argv) {
+  RunValues run;
+  readarguments(run, argc, argv);   // 1
+  readscalingmask(run);             // 2
+  readwaveletmask(run);             // 3
+  setuplevels(run);                 // 4
+  takestartvalues(run, false);      // 5, the default branch without its unit value
+  setunitvalue(run);                // 5a, on both branches
+  echomasks(run, true);             // 6, line breaks only
+  printmasksums(run);
+  printstartsums(run);              // 7
+  runcascade(run);                  // 8
+  waveletstep(run);
+  writeframedoutput(run);
+  return 0;
+}

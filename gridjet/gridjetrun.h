@@ -1,0 +1,4 @@
+// The whole gridjet run; main() only calls it, and a harness can drive it in one process.
+#pragma once
+
+int rungridjet(int argc, char** argv);
