@@ -61,31 +61,32 @@ Mask readmask(std::FILE* f, const char* path, int r, const char* header) {
   return m;
 }
 
+// One mask file, open only while it is read: its open-failure message, its reading line, then
+// the bounds and values with their echo.
+Mask readmaskfile(const char* path, int r, const char* openfailure, const char* readingline, const char* header) {
+  std::FILE* f = std::fopen(path, "r");
+  if (f == nullptr) {
+    std::fflush(stdout);
+    std::fputs(openfailure, stderr);
+    std::exit(-1);
+  }
+  std::fputs(readingline, stdout);
+  Mask m = readmask(f, path, r, header);
+  std::fclose(f);
+  return m;
+}
+
 }  // namespace
 
 void readscalingmask(LineRun& run) {
-  std::FILE* f = std::fopen(run.scalpath, "r");
-  if (f == nullptr) {
-    std::fflush(stdout);
-    std::fputs("Can not open files for reading the mask!\n", stderr);
-    std::exit(-1);
-  }
-  std::fputs("Reading the mask for the scaling function vector...\n", stdout);
-  run.a = readmask(f, run.scalpath, run.r, "Scaling Mask[%d]=");
-  std::fclose(f);
+  run.a = readmaskfile(run.scalpath, run.r, "Can not open files for reading the mask!\n",
+                       "Reading the mask for the scaling function vector...\n", "Scaling Mask[%d]=");
   std::printf("dilation=%d, multiplicity=%d, Iteration of subdivision=%d\n", run.d, run.r, run.n);
   std::printf("Scaling mask is supported on [%d %d]\n\n", run.a.low, run.a.high);
 }
 
 void readwaveletmask(LineRun& run) {
-  std::FILE* f = std::fopen(run.wavpath, "r");
-  if (f == nullptr) {
-    std::fflush(stdout);
-    std::fputs("Can not open file containing the wavelet mask for reading!\n", stderr);
-    std::exit(-1);
-  }
-  std::fputs("Reading the mask for the wavelet function vector...\n", stdout);
-  run.b = readmask(f, run.wavpath, run.r, "Wavelet Mask[%d]=");
-  std::fclose(f);
+  run.b = readmaskfile(run.wavpath, run.r, "Can not open file containing the wavelet mask for reading!\n",
+                       "Reading the mask for the wavelet function vector...\n", "Wavelet Mask[%d]=");
   std::printf("Wavelet mask is supported on [%d %d]\n\n", run.b.low, run.b.high);
 }

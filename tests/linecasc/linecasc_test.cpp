@@ -42,7 +42,7 @@ std::string echo(const char* header, const MaskText& m, int r) {
 }
 
 // What a run is given and the level table it must report.
-struct RunSpec {
+struct RunInput {
   int r, n;
   std::string d;  // the sixth argument; empty for the default dilation
   MaskText scal, wav;
@@ -50,14 +50,14 @@ struct RunSpec {
   int grid;            // |d|^n
 };
 
-std::vector<std::string> arguments(const RunSpec& s, const std::string& datafile) {
+std::vector<std::string> arguments(const RunInput& s, const std::string& datafile) {
   std::vector<std::string> args{std::to_string(s.r), "scal.txt", "wav.txt", datafile, std::to_string(s.n)};
   if (!s.d.empty()) args.push_back(s.d);
   return args;
 }
 
 // The console text of the run; complete adds the two lines of a written data file.
-std::string transcript(const RunSpec& s, bool complete) {
+std::string transcript(const RunInput& s, bool complete) {
   std::string t;
   if (s.d.empty()) t += "The default dilation factor is 2!\n";
   t += "Reading the mask for the scaling function vector...\n" + echo("Scaling Mask[%d]=", s.scal, s.r);
@@ -91,7 +91,7 @@ std::string datafile(int grid, double x0, double x1, const std::vector<std::vect
   return t + dataline(x1, zeros);
 }
 
-RunResult runspec(const ScratchDir& dir, const RunSpec& s, const std::string& out) {
+RunResult runinput(const ScratchDir& dir, const RunInput& s, const std::string& out) {
   writefile(dir.path("scal.txt"), filetext(s.scal));
   writefile(dir.path("wav.txt"), filetext(s.wav));
   return runlinecasc(dir, arguments(s, out));
@@ -99,11 +99,11 @@ RunResult runspec(const ScratchDir& dir, const RunSpec& s, const std::string& ou
 
 const MaskText hat{0, 2, {0.5, 1, 0.5}};
 const MaskText difference{0, 1, {1, -1}};
-const RunSpec worked{1, 3, "", hat, difference, {2, 6, 10}, 8};
+const RunInput worked{1, 3, "", hat, difference, {2, 6, 10}, 8};
 
 TEST(LinecascRun, WorkedScalarExample) {
   ScratchDir dir;
-  RunResult res = runspec(dir, worked, "out.dat");
+  RunResult res = runinput(dir, worked, "out.dat");
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(res.err, "");
   EXPECT_EQ(res.out,
@@ -141,7 +141,7 @@ TEST(LinecascRun, WorkedScalarExample) {
 
 TEST(LinecascRun, MissingOutputDirectoryAfterTheWholeTranscript) {
   ScratchDir dir;
-  RunResult res = runspec(dir, worked, "nodir/out.dat");
+  RunResult res = runinput(dir, worked, "nodir/out.dat");
   EXPECT_EQ(res.status, 255);
   EXPECT_EQ(res.out, transcript(worked, false));
   EXPECT_EQ(res.err, "Can not open files for writing!\n");
@@ -150,7 +150,7 @@ TEST(LinecascRun, MissingOutputDirectoryAfterTheWholeTranscript) {
 
 struct GoodCase {
   const char* name;
-  RunSpec spec;
+  RunInput input;
   double x0, x1;
   std::vector<std::vector<double>> rows;  // column 0 of w(i), one row per sample
   std::string firstline;                  // when set, the data file's first line byte for byte
@@ -163,12 +163,12 @@ class LinecascCase : public testing::TestWithParam<GoodCase> {};
 TEST_P(LinecascCase, WholeOutput) {
   const GoodCase& c = GetParam();
   ScratchDir dir;
-  RunResult res = runspec(dir, c.spec, "out.dat");
+  RunResult res = runinput(dir, c.input, "out.dat");
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(res.err, "");
-  EXPECT_EQ(res.out, transcript(c.spec, true));
+  EXPECT_EQ(res.out, transcript(c.input, true));
   std::string file = readfile(dir.path("out.dat"));
-  EXPECT_EQ(file, datafile(c.spec.grid, c.x0, c.x1, c.rows));
+  EXPECT_EQ(file, datafile(c.input.grid, c.x0, c.x1, c.rows));
   if (!c.firstline.empty()) {
     EXPECT_EQ(file.substr(0, file.find('\n') + 1), c.firstline);
   }
@@ -230,7 +230,7 @@ TEST_P(LinecascHat, ClosedForm) {
     long long off = i + 1 - top;
     return double(top - (off < 0 ? -off : off)) / double(top);
   };
-  RunSpec s{1, n, "", hat, difference, {}, int(2 * top)};
+  RunInput s{1, n, "", hat, difference, {}, int(2 * top)};
   for (int k = 1; k < n; ++k) s.N.push_back(int((2LL << k) - 2));
   s.N.push_back(int(2 * top - 2 + top));
 
@@ -239,7 +239,7 @@ TEST_P(LinecascHat, ClosedForm) {
   expected += dataline(1.5, {0});
 
   ScratchDir dir;
-  RunResult res = runspec(dir, s, "out.dat");
+  RunResult res = runinput(dir, s, "out.dat");
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(res.err, "");
   EXPECT_EQ(res.out, transcript(s, true));

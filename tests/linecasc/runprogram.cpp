@@ -1,3 +1,5 @@
+// Starting the built program with its standard streams in files, and the small file helpers
+// the tests compare with.
 #include "runprogram.h"
 
 #include <fcntl.h>
