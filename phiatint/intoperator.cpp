@@ -1,0 +1,19 @@
+#include "intoperator.h"
+
+Eigen::MatrixXd intoperator(const GridStack& P, const IntPoints& pts) {
+  const Box& s = pts.box;
+  const int r = pts.r;
+  Eigen::MatrixXd T = Eigen::MatrixXd::Zero(pts.unknowns(), pts.unknowns());
+  for (int jx = s.xlo; jx <= s.xhi; ++jx)
+    for (int jy = s.ylo; jy <= s.yhi; ++jy)
+      for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
+        for (int k2 = s.ylo; k2 <= s.yhi; ++k2) {
+          // The point read, 2j - k; the box ends lie within 2^28, so this stays in 32 bits.
+          int x = 2 * jx - k1, y = 2 * jy - k2;
+          if (x < s.xlo || x > s.xhi || y < s.ylo || y > s.yhi) continue;
+          for (int c = 0; c < r; ++c)
+            for (int d = 0; d < r; ++d)
+              T(pts.unknown(jx, jy, c), pts.unknown(x, y, d)) += P[std::size_t(c * r + d)].at(k1, k2);
+        }
+  return T;
+}

@@ -1,0 +1,69 @@
+#include "masksum.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Entries of M summed over the box in the order k1, then k2, as gridcasc prints them.
+Eigen::MatrixXd sumofmask(const GridStack& P, const Support& s, int r) {
+  Eigen::MatrixXd M(r, r);
+  for (int c = 0; c < r; ++c)
+    for (int d = 0; d < r; ++d) {
+      double sum = 0.0;
+      for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
+        for (int k2 = s.ylo; k2 <= s.yhi; ++k2) sum += P[std::size_t(c * r + d)].at(k1, k2);
+      M(c, d) = sum;
+    }
+  return M;
+}
+
+// A unit vector z with z (M - lambda I) = 0 as nearly as the SVD finds one, rescaled so that
+// its entry of largest modulus is exactly 1.
+Eigen::VectorXd lefteigenvector(const Eigen::MatrixXd& M, double lambda) {
+  Eigen::MatrixXd A = M - lambda * Eigen::MatrixXd::Identity(M.rows(), M.cols());
+  Eigen::JacobiSVD<Eigen::MatrixXd> svd(A, Eigen::ComputeFullU);
+  Eigen::VectorXd y = svd.matrixU().col(M.rows() - 1);
+  Eigen::Index big = 0;
+  y.cwiseAbs().maxCoeff(&big);
+  y /= y(big);
+  y(big) = 1.0;
+  return y;
+}
+
+}  // namespace
+
+MaskSum checkmasksum(const GridStack& P, const Support& s, int r) {
+  MaskSum m;
+  m.M = sumofmask(P, s, r);
+  Eigen::EigenSolver<Eigen::MatrixXd> es(m.M, false);
+  Eigen::VectorXcd ev = es.eigenvalues();
+  std::vector<std::complex<double>> sorted(ev.data(), ev.data() + ev.size());
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](auto a, auto b) { return std::abs(a) > std::abs(b); });
+  m.eigenvalues = Eigen::Map<Eigen::VectorXcd>(sorted.data(), Eigen::Index(sorted.size()));
+
+  const double tol = 4 * fourtolerance;
+  int fours = 0;
+  double largestother = 0.0;
+  double nearest = 0.0;
+  for (std::complex<double> l : sorted) {
+    if (std::abs(l - 4.0) <= tol) {
+      ++fours;
+    } else {
+      largestother = std::max(largestother, std::abs(l));
+    }
+    bool real = std::abs(l.imag()) <= 1e-12 * std::max(1.0, std::abs(l));
+    if (real && (!m.hasy || std::abs(l.real() - 4.0) < std::abs(nearest - 4.0))) {
+      m.hasy = true;
+      nearest = l.real();
+    }
+  }
+  m.hasfour = fours > 0;
+  m.fourdominant = fours == 1 && largestother < 4.0 - tol;
+  if (m.hasy) {
+    m.lambda = m.hasfour ? 4.0 : nearest;
+    m.y = lefteigenvector(m.M, m.lambda);
+  }
+  return m;
+}

@@ -1,0 +1,129 @@
+#include "report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace {
+
+constexpr int shownvalues = 12;
+
+std::string number(std::complex<double> l) {
+  char text[80];
+  if (std::abs(l.imag()) <= 1e-12 * std::max(1.0, std::abs(l)))
+    std::snprintf(text, sizeof text, "%.10g", l.real());
+  else
+    std::snprintf(text, sizeof text, "%.10g%+.10gi", l.real(), l.imag());
+  return text;
+}
+
+std::string list(const Eigen::VectorXcd& values, Eigen::Index count) {
+  std::string text;
+  for (Eigen::Index i = 0; i < std::min(count, values.size()); ++i) text += (i ? "  " : "") + number(values(i));
+  if (values.size() > count) text += "  ...";
+  return text;
+}
+
+const char* rung(int a) {
+  static const char* names[maxsumrules] = {"1",     "1/2",   "1/4",    "1/8",    "1/16",
+                                           "1/32",  "1/64",  "1/128",  "1/256",  "1/512"};
+  return names[a];
+}
+
+bool simple(const Spectrum& spec, const IntValues& values) {
+  return spec.atone == 1 && values.eigenspacedim == 1;
+}
+
+}  // namespace
+
+Spectrum intspectrum(const Eigen::MatrixXd& T) {
+  Spectrum spec;
+  Eigen::EigenSolver<Eigen::MatrixXd> es(T, false);
+  Eigen::VectorXcd ev = es.eigenvalues();
+  std::vector<std::complex<double>> sorted(ev.data(), ev.data() + ev.size());
+  std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return std::abs(a) > std::abs(b); });
+  spec.eigenvalues = Eigen::Map<Eigen::VectorXcd>(sorted.data(), Eigen::Index(sorted.size()));
+
+  bool anyother = false;
+  if (!sorted.empty()) spec.nearestone = sorted[0];
+  for (std::complex<double> l : sorted) {
+    if (std::abs(l - 1.0) < std::abs(spec.nearestone - 1.0)) spec.nearestone = l;
+    if (std::abs(l - 1.0) <= laddertolerance) {
+      ++spec.atone;
+    } else if (!anyother || std::abs(l) > std::abs(spec.largestother)) {
+      spec.largestother = l;
+      anyother = true;
+    }
+  }
+  spec.othersbelowone = !anyother || std::abs(spec.largestother) < 1.0 - laddertolerance;
+
+  return spec;
+}
+
+std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& spec, const IntValues& values) {
+  std::vector<std::string> w;
+  if (!sum.hasfour) {
+    std::string nearest = sum.hasy ? " (its real eigenvalue nearest 4 is " + number(sum.lambda) + ")" : "";
+    w.push_back("The sum of the scaling mask does not have the eigenvalue 4" + nearest +
+                ": the mask is not normalised, so the cascade does not converge to a refinable "
+                "function vector, and the scale of the values written is only a makeshift one.");
+  } else if (!sum.fourdominant) {
+    w.push_back("4 is not the only eigenvalue of largest modulus of the sum of the scaling mask "
+                "(the eigenvalues are " + list(sum.eigenvalues, sum.eigenvalues.size()) +
+                "): the cascade may diverge or converge to something other than these values.");
+  }
+  if (values.eigenspacedim > 0 && !simple(spec, values))
+    w.push_back("The eigenvalue 1 of the operator at the integer points is not simple (" +
+                std::to_string(spec.atone) + " eigenvalues at 1, " + std::to_string(values.eigenspacedim) +
+                " independent eigenvectors): the mask does not determine the values at the integers, "
+                "and those written are just one choice, the eigenvector of least norm.");
+  if (!spec.othersbelowone)
+    w.push_back("The operator at the integer points has the eigenvalue " + number(spec.largestother) +
+                ", of modulus not below 1, besides the eigenvalue 1: errors in the start values "
+                "do not die out, and the cascade may not converge.");
+  return w;
+}
+
+void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& spec, int sumrules,
+                 const IntValues& values) {
+  const Box& b = pts.box;
+  std::fprintf(out, "Scaling mask supported on [%d,%d][%d,%d], multiplicity %d: %lld integer points, %lld unknowns.\n",
+               b.xlo, b.xhi, b.ylo, b.yhi, pts.r, pts.points(), pts.unknowns());
+
+  std::fputs("\nThe sum of the scaling mask:\n", out);
+  for (Eigen::Index c = 0; c < sum.M.rows(); ++c) {
+    for (Eigen::Index d = 0; d < sum.M.cols(); ++d) std::fprintf(out, " %10.6f", sum.M(c, d));
+    std::fputs("\n", out);
+  }
+  std::fprintf(out, "Its eigenvalues: %s\n", list(sum.eigenvalues, sum.eigenvalues.size()).c_str());
+  std::fprintf(out, "4 is an eigenvalue: %s; the only one of largest modulus: %s.\n", sum.hasfour ? "yes" : "no",
+               sum.fourdominant ? "yes" : "no");
+  if (sum.hasy) {
+    std::fprintf(out, "Left eigenvector y for the eigenvalue %s (largest entry 1):", number(sum.lambda).c_str());
+    for (double v : sum.y) std::fprintf(out, " %.10g", v);
+    std::fputs("\n", out);
+  }
+
+  std::fprintf(out, "\nThe operator T at the integer points (%lld x %lld):\n", pts.unknowns(), pts.unknowns());
+  std::fprintf(out, "Its eigenvalues of largest modulus: %s\n", list(spec.eigenvalues, shownvalues).c_str());
+  std::fprintf(out, "Eigenvalue 1: %d eigenvalues at 1, %d independent eigenvectors", spec.atone,
+               values.eigenspacedim);
+  if (values.eigenspacedim == 0)
+    std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", number(spec.nearestone).c_str());
+  else
+    std::fprintf(out, ": %s.\n", simple(spec, values) ? "simple" : "not simple");
+  if (sumrules > 0) {
+    std::fprintf(out, "Sum rules of order %d%s: the eigenvalues", sumrules, sumrules == maxsumrules ? " at least" : "");
+    for (int a = 0; a < sumrules; ++a) std::fprintf(out, "%s %s x%d", a ? ";" : "", rung(a), a + 1);
+    std::fputs(" of T have polynomial eigenvectors.\n", out);
+  } else {
+    std::fputs("Sum rules: none; y P_e = y fails for a coset sum P_e, so there is no partition of unity.\n", out);
+  }
+  if (values.found)
+    std::fprintf(out, "The values found satisfy T phi = phi to %.3g (relative), y . sum_j phi(j) = %.17g.\n",
+                 values.residual, values.normalisation);
+
+  std::vector<std::string> w = warnings(sum, spec, values);
+  if (!w.empty()) std::fputs("\n", out);
+  for (const std::string& line : w) std::fprintf(out, "WARNING: %s\n", line.c_str());
+}

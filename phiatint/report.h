@@ -1,0 +1,42 @@
+// The check of a scaling mask, printed as a short report: the sum of the mask and its
+// eigenvalues, the eigenvalue 1 of the operator T at the integer points, the next eigenvalues
+// of T and the sum rules their ladder shows, and a plain-words warning for every finding that
+// makes the cascade unreliable.
+//
+// Sum rules of order m in two dimensions give T the eigenvalues 2^-a, a = 0..m-1, each at
+// least a+1 times (one eigenvector per monomial of degree a): the ladder 1; 1/2, 1/2;
+// 1/4 three times; ... (sumrules.h finds the order from the mask).
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <Eigen/Dense>
+
+#include "intoperator.h"
+#include "intvalues.h"
+#include "masksum.h"
+#include "sumrules.h"
+
+// An eigenvalue of T within this distance of 1 (or of a rung 2^-a) counts as that value;
+// loose enough for the splitting of a multiple eigenvalue by rounding.
+inline constexpr double laddertolerance = 1e-6;
+
+struct Spectrum {
+  Eigen::VectorXcd eigenvalues;  // of T, by decreasing modulus
+  int atone = 0;                 // eigenvalues counted as 1: the algebraic multiplicity
+  bool othersbelowone = true;    // every other eigenvalue has modulus below 1
+  std::complex<double> largestother = 0;  // the largest of the others in modulus
+  std::complex<double> nearestone = 0;    // the eigenvalue nearest 1
+};
+
+Spectrum intspectrum(const Eigen::MatrixXd& T);
+
+// The findings that make the cascade unreliable, one sentence each.
+std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& spec, const IntValues& values);
+
+// The whole report, ending with the warnings, to out.
+// sumrules is the order sumruleorder gives.
+void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& spec, int sumrules,
+                 const IntValues& values);
