@@ -78,13 +78,13 @@ int run(int argc, char** argv) {
 
   MaskSum sum = checkmasksum(P, pts.box, r);
   Eigen::MatrixXd T = intoperator(P, pts);
-  Spectrum spec = intspectrum(T);
+  Spectrum eigs = intspectrum(T);
   const int sumrules = sum.hasy ? sumruleorder(P, pts.box, r, sum.y) : 0;
   IntValues values;
   if (sum.hasy) values = intvalues(T, pts, sum.y);
   else values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
 
-  printreport(report, pts, sum, spec, sumrules, values);
+  printreport(report, pts, sum, eigs, sumrules, values);
   std::fflush(report);
   if (!values.found) fail(2, values.failure);
 

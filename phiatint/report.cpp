@@ -30,37 +30,37 @@ const char* rung(int a) {
   return names[a];
 }
 
-bool simple(const Spectrum& spec, const IntValues& values) {
-  return spec.atone == 1 && values.eigenspacedim == 1;
+bool simple(const Spectrum& eigs, const IntValues& values) {
+  return eigs.atone == 1 && values.eigenspacedim == 1;
 }
 
 }  // namespace
 
 Spectrum intspectrum(const Eigen::MatrixXd& T) {
-  Spectrum spec;
+  Spectrum eigs;
   Eigen::EigenSolver<Eigen::MatrixXd> es(T, false);
   Eigen::VectorXcd ev = es.eigenvalues();
   std::vector<std::complex<double>> sorted(ev.data(), ev.data() + ev.size());
   std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return std::abs(a) > std::abs(b); });
-  spec.eigenvalues = Eigen::Map<Eigen::VectorXcd>(sorted.data(), Eigen::Index(sorted.size()));
+  eigs.eigenvalues = Eigen::Map<Eigen::VectorXcd>(sorted.data(), Eigen::Index(sorted.size()));
 
   bool anyother = false;
-  if (!sorted.empty()) spec.nearestone = sorted[0];
+  if (!sorted.empty()) eigs.nearestone = sorted[0];
   for (std::complex<double> l : sorted) {
-    if (std::abs(l - 1.0) < std::abs(spec.nearestone - 1.0)) spec.nearestone = l;
+    if (std::abs(l - 1.0) < std::abs(eigs.nearestone - 1.0)) eigs.nearestone = l;
     if (std::abs(l - 1.0) <= laddertolerance) {
-      ++spec.atone;
-    } else if (!anyother || std::abs(l) > std::abs(spec.largestother)) {
-      spec.largestother = l;
+      ++eigs.atone;
+    } else if (!anyother || std::abs(l) > std::abs(eigs.largestother)) {
+      eigs.largestother = l;
       anyother = true;
     }
   }
-  spec.othersbelowone = !anyother || std::abs(spec.largestother) < 1.0 - laddertolerance;
+  eigs.othersbelowone = !anyother || std::abs(eigs.largestother) < 1.0 - laddertolerance;
 
-  return spec;
+  return eigs;
 }
 
-std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& spec, const IntValues& values) {
+std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& eigs, const IntValues& values) {
   std::vector<std::string> w;
   if (!sum.hasfour) {
     std::string nearest = sum.hasy ? " (its real eigenvalue nearest 4 is " + number(sum.lambda) + ")" : "";
@@ -72,19 +72,19 @@ std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& spec, cons
                 "(the eigenvalues are " + list(sum.eigenvalues, sum.eigenvalues.size()) +
                 "): the cascade may diverge or converge to something other than these values.");
   }
-  if (values.eigenspacedim > 0 && !simple(spec, values))
+  if (values.eigenspacedim > 0 && !simple(eigs, values))
     w.push_back("The eigenvalue 1 of the operator at the integer points is not simple (" +
-                std::to_string(spec.atone) + " eigenvalues at 1, " + std::to_string(values.eigenspacedim) +
+                std::to_string(eigs.atone) + " eigenvalues at 1, " + std::to_string(values.eigenspacedim) +
                 " independent eigenvectors): the mask does not determine the values at the integers, "
                 "and those written are just one choice, the eigenvector of least norm.");
-  if (!spec.othersbelowone)
-    w.push_back("The operator at the integer points has the eigenvalue " + number(spec.largestother) +
+  if (!eigs.othersbelowone)
+    w.push_back("The operator at the integer points has the eigenvalue " + number(eigs.largestother) +
                 ", of modulus not below 1, besides the eigenvalue 1: errors in the start values "
                 "do not die out, and the cascade may not converge.");
   return w;
 }
 
-void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& spec, int sumrules,
+void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,
                  const IntValues& values) {
   const Box& b = pts.box;
   std::fprintf(out, "Scaling mask supported on [%d,%d][%d,%d], multiplicity %d: %lld integer points, %lld unknowns.\n",
@@ -105,13 +105,13 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
   }
 
   std::fprintf(out, "\nThe operator T at the integer points (%lld x %lld):\n", pts.unknowns(), pts.unknowns());
-  std::fprintf(out, "Its eigenvalues of largest modulus: %s\n", list(spec.eigenvalues, shownvalues).c_str());
-  std::fprintf(out, "Eigenvalue 1: %d eigenvalues at 1, %d independent eigenvectors", spec.atone,
+  std::fprintf(out, "Its eigenvalues of largest modulus: %s\n", list(eigs.eigenvalues, shownvalues).c_str());
+  std::fprintf(out, "Eigenvalue 1: %d eigenvalues at 1, %d independent eigenvectors", eigs.atone,
                values.eigenspacedim);
   if (values.eigenspacedim == 0)
-    std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", number(spec.nearestone).c_str());
+    std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", number(eigs.nearestone).c_str());
   else
-    std::fprintf(out, ": %s.\n", simple(spec, values) ? "simple" : "not simple");
+    std::fprintf(out, ": %s.\n", simple(eigs, values) ? "simple" : "not simple");
   if (sumrules > 0) {
     std::fprintf(out, "Sum rules of order %d%s: the eigenvalues", sumrules, sumrules == maxsumrules ? " at least" : "");
     for (int a = 0; a < sumrules; ++a) std::fprintf(out, "%s %s x%d", a ? ";" : "", rung(a), a + 1);
@@ -123,7 +123,7 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
     std::fprintf(out, "The values found satisfy T phi = phi to %.3g (relative), y . sum_j phi(j) = %.17g.\n",
                  values.residual, values.normalisation);
 
-  std::vector<std::string> w = warnings(sum, spec, values);
+  std::vector<std::string> w = warnings(sum, eigs, values);
   if (!w.empty()) std::fputs("\n", out);
   for (const std::string& line : w) std::fprintf(out, "WARNING: %s\n", line.c_str());
 }

@@ -34,9 +34,9 @@ struct Spectrum {
 Spectrum intspectrum(const Eigen::MatrixXd& T);
 
 // The findings that make the cascade unreliable, one sentence each.
-std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& spec, const IntValues& values);
+std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& eigs, const IntValues& values);
 
 // The whole report, ending with the warnings, to out.
 // sumrules is the order sumruleorder gives.
-void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& spec, int sumrules,
+void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,
                  const IntValues& values);
