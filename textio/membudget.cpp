@@ -37,6 +37,7 @@ double rlimitbytes(int resource) {
 }
 
 double committed = 0.0;
+double cap = 1e300;
 
 }  // namespace
 
@@ -55,8 +56,10 @@ double memoryavailable() {
     }
     return total;
   }();
-  return limit;
+  return limit < cap ? limit : cap;
 }
+
+void capmemory(double bytes) { cap = bytes; }
 
 bool fitsinmemory(double bytes) { return committed + bytes <= memoryavailable(); }
 

@@ -10,6 +10,10 @@ namespace textio {
 // address-space and data limits and by the cgroup's memory limit when they are set.
 double memoryavailable();
 
+// Lowers what memoryavailable() reports to at most bytes: for harnesses that run many small
+// runs in one process.
+void capmemory(double bytes);
+
 // True when bytes more would fit beside what the run has booked.
 bool fitsinmemory(double bytes);
 

@@ -1,0 +1,60 @@
+#include "harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "endrun.h"
+#include "membudget.h"
+
+void endrun(int status) {
+  std::fflush(stdout);
+  throw RunEnded{status};
+}
+
+void failrun(int status, const std::string& message) {
+  std::fflush(stdout);
+  std::fputs(message.c_str(), stderr);
+  endrun(status);
+}
+
+void setupharness() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  char tmpl[] = "/tmp/mwfuzz.XXXXXX";
+  if (::mkdtemp(tmpl) == nullptr || ::chdir(tmpl) != 0) std::abort();
+  ::mkdir("data", 0755);
+  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+  textio::capmemory(128 * 1024);
+}
+
+std::vector<std::string> splitinput(const std::uint8_t* data, std::size_t size, std::size_t count) {
+  std::vector<std::string> parts(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0 && parts.size() < count)
+      parts.emplace_back();
+    else
+      parts.back() += char(data[i]);
+  }
+  parts.resize(count);
+  return parts;
+}
+
+void writescratch(const char* name, const std::string& text) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+int callrun(int (*run)(int, char**), std::vector<std::string> words) {
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  try {
+    return run(int(words.size()), argv.data());
+  } catch (const RunEnded& e) {
+    return e.status;
+  }
+}

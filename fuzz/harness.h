@@ -1,0 +1,24 @@
+// What every fuzz target shares: failed runs unwind instead of exiting, each process works in
+// a scratch directory with a data/ folder, standard output goes nowhere, and the memory a run
+// may book is small so that every input runs in milliseconds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RunEnded {
+  int status;
+};
+
+// Once per process: scratch directory, data/, silent standard output, memory cap.
+void setupharness();
+
+// Splits the input into up to count parts at NUL bytes (the last part takes the rest).
+std::vector<std::string> splitinput(const std::uint8_t* data, std::size_t size, std::size_t count);
+
+void writescratch(const char* name, const std::string& text);
+
+// Calls run(argc, argv) with the words, catching the unwinding of a failed run.
+int callrun(int (*run)(int, char**), std::vector<std::string> words);

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Seed inputs for the fuzz targets, packed from the bundled example masks and a few small
+# fixtures in the layouts the targets read.
+#   fuzz/makeseeds.sh dir       (one subdirectory per target)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=$1
+mkdir -p "$out"/{fuzz_mask2d,fuzz_phiatint,fuzz_gridrun}
+k=0
+hat2d=$top/examples/2d/hat_scaling.txt
+for f in "$top"/examples/2d/*.txt "$top"/bench/masks/r2_4x4_*.txt; do
+  [ -f "$f" ] || continue
+  k=$((k + 1))
+  { printf '\000'; cat "$f"; } > "$out/fuzz_mask2d/seed$k"
+  { printf '\001'; cat "$f"; } > "$out/fuzz_mask2d/seedr2$k"
+  { printf '\002'; cat "$f"; } > "$out/fuzz_phiatint/seed$k"
+  # multiplicity 1, level 3, ratio 1, all six arguments; scaling, wavelet and start files.
+  { printf '\002\004\004\004'; cat "$hat2d"; printf '\000'; cat "$f"; printf '\000'; printf '0 2 0 2\n1 1 1\n-1\n'; } \
+    > "$out/fuzz_gridrun/seed$k"
+done
+printf '\0010 2 0 2\n1 1 0.5\n0 0 0.25\n-1\n' > "$out/fuzz_phiatint/small"
