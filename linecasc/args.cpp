@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "endrun.h"
 #include "linecasc.h"
 
 namespace {
@@ -26,8 +27,7 @@ int leadingdecimal(const char* text) {
 void readarguments(LineRun& run, int argc, char** argv) {
   int count = argc - 1;
   if (count != 5 && count != 6) {
-    std::fputs("Usage: linecasc multi scalmask wavmask datafile iteration <dialtion>\n", stderr);
-    std::exit(-1);
+    failrun(-1, "Usage: linecasc multi scalmask wavmask datafile iteration <dialtion>\n");
   }
   if (count == 6) {
     run.d = leadingdecimal(argv[6]);

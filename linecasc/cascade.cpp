@@ -22,6 +22,7 @@
 #include <string>
 #include <utility>
 
+#include "endrun.h"
 #include "linecasc.h"
 #include "membudget.h"
 
@@ -129,9 +130,7 @@ void runcascade(LineRun& run) {
 
   // Working sequences: c, cnext and w over 0..N[n], all three known to fit before the first.
   if (!textio::fitsinmemory(3 * sequencebytes(std::int64_t(top) + 1, r))) {
-    std::fflush(stdout);
-    std::fputs("Could not allocate memery!\n", stderr);
-    std::exit(1);
+    failrun(1, "Could not allocate memery!\n");
   }
   run.c = allocmatrixsequence(0, top, r);
   run.cnext = allocmatrixsequence(0, top, r);

@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "endrun.h"
 #include "linecasc.h"
 
 void badinput(const std::string& text) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", text.c_str());
-  std::exit(-1);
+  failrun(-1, text + "\n");
 }

@@ -1,15 +1,6 @@
 // linecasc: the one-dimensional cascade of a refinable function vector with r x r matrix masks
 // and an integer dilation, and the samples of its wavelet function vector, written to one
 // plain-text data file of abscissae and component values.
-#include "linecasc.h"
+#include "linecascrun.h"
 
-int main(int argc, char** argv) {
-  LineRun run;
-  readarguments(run, argc, argv);  // r, n, d; the default dilation
-  readscalingmask(run);            // a, its echo, the run-parameter and support lines
-  readwaveletmask(run);            // b, its echo and support line
-  buildleveltable(run);            // N[1..n], G
-  runcascade(run);                 // levels 2..n-1, then w at level n
-  writedatafile(run);              // the data file, status 0
-  return 0;
-}
+int main(int argc, char** argv) { return runlinecasc(argc, argv); }

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "endrun.h"
 #include "linecasc.h"
 #include "numreader.h"
 
@@ -64,16 +66,10 @@ Mask readmask(std::FILE* f, const char* path, int r, const char* header) {
 // One mask file, open only while it is read: its open-failure message, its reading line, then
 // the bounds and values with their echo.
 Mask readmaskfile(const char* path, int r, const char* openfailure, const char* readingline, const char* header) {
-  std::FILE* f = std::fopen(path, "r");
-  if (f == nullptr) {
-    std::fflush(stdout);
-    std::fputs(openfailure, stderr);
-    std::exit(-1);
-  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "r"), &std::fclose);
+  if (!f) failrun(-1, openfailure);
   std::fputs(readingline, stdout);
-  Mask m = readmask(f, path, r, header);
-  std::fclose(f);
-  return m;
+  return readmask(f.get(), path, r, header);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "endrun.h"
 #include "membudget.h"
 
 void FreeBlock::operator()(double* p) const { std::free(p); }
@@ -13,9 +14,7 @@ void FreeBlock::operator()(double* p) const { std::free(p); }
 namespace {
 
 [[noreturn]] void allocationfailure(const char* message) {
-  std::fflush(stdout);
-  std::fputs(message, stderr);
-  std::exit(1);
+  failrun(1, message);
 }
 
 }  // namespace

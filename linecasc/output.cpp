@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "endrun.h"
 #include "linecasc.h"
 #include "outfile.h"
 
@@ -37,9 +38,7 @@ void writedatafile(const LineRun& run) {
 
   textio::OutFile f;
   if (!textio::openout(f, run.datapath)) {
-    std::fflush(stdout);
-    std::fputs("Can not open files for writing!\n", stderr);
-    std::exit(-1);
+    failrun(-1, "Can not open files for writing!\n");
   }
   const double x0 = supportend(run.a.low, run.b.low, run.D);
   putzeroline(f, x0, run.r);
@@ -52,9 +51,7 @@ void writedatafile(const LineRun& run) {
   std::printf("iteration=%d Size=[%d %d] Grid=%d\n", run.n, 0, top, Gout);
   putzeroline(f, supportend(run.a.high, run.b.high, run.D), run.r);
   if (!textio::closeout(f)) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", textio::writefailure(f).c_str());
-    std::exit(-1);
+    failrun(-1, textio::writefailure(f) + "\n");
   }
   std::fputs("Finishing outputing data!\n", stdout);
 }

@@ -1,0 +1,4 @@
+// The whole linecasc run; main() only calls it, and a harness can drive it in one process.
+#pragma once
+
+int runlinecasc(int argc, char** argv);
