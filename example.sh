@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Set-up on a fresh machine, then a bundled example: gridcasc on the tensor-product hat mask.
-# The data files land in data/ beside this script.
+# Set-up on a fresh machine, then two bundled examples and their pictures:
+#   gridcasc on the tensor-product hat (values at the integers from its PhiatInt file),
+#   linecasc on the cubic Hermite multiwavelet pair.
+# The data files land in data/ and the PNG images in pictures/, beside this script.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/build.sh
-mkdir -p data
-build/gridcasc/gridcasc examples/2d/hat_scaling.txt examples/2d/hat_wavelet.txt 1 6
+mkdir -p data pictures
+build/gridcasc/gridcasc examples/2d/hat_scaling.txt examples/2d/hat_wavelet.txt 1 6 \
+  1 examples/2d/hat_phiatint.txt
+build/linecasc/linecasc 2 examples/1d/hermite_scaling.txt examples/1d/hermite_wavelet.txt \
+  data/hermite.dat 8
 ls -l data
+/usr/bin/python3 examples/plot . pictures hat2d
+/usr/bin/python3 examples/plot data/hermite.dat pictures hermite1d
