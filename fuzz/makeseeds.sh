@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
-mkdir -p "$out"/{fuzz_mask2d,fuzz_phiatint,fuzz_gridrun}
+mkdir -p "$out"/{fuzz_mask2d,fuzz_phiatint,fuzz_gridrun,fuzz_mask1d,fuzz_linerun}
 k=0
 hat2d=$top/examples/2d/hat_scaling.txt
 for f in "$top"/examples/2d/*.txt "$top"/bench/masks/r2_4x4_*.txt; do
@@ -19,3 +19,13 @@ for f in "$top"/examples/2d/*.txt "$top"/bench/masks/r2_4x4_*.txt; do
     > "$out/fuzz_gridrun/seed$k"
 done
 printf '\0010 2 0 2\n1 1 0.5\n0 0 0.25\n-1\n' > "$out/fuzz_phiatint/small"
+for f in "$top"/examples/1d/*.txt "$top"/bench/masks/*_1d.txt; do
+  [ -f "$f" ] || continue
+  k=$((k + 1))
+  { printf '\000'; cat "$f"; } > "$out/fuzz_mask1d/seed$k"
+  { printf '\001'; cat "$f"; } > "$out/fuzz_mask1d/seedr2$k"
+  # multiplicity 1, iteration 5, dilation 2, six arguments; scaling and wavelet files.
+  { printf '\002\005\006\002'; printf '0 2 0.5 1 0.5\n'; printf '\000'; cat "$f"; } > "$out/fuzz_linerun/seed$k"
+done
+printf '\002\005\006\002%s\000%s' '0 2 0.5 1 0.5' '0 1 1 -1' > "$out/fuzz_linerun/hat"
+printf '\000%s' '0 3 0.25 0.75 0.75 0.25' > "$out/fuzz_mask1d/bspline"
