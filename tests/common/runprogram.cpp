@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +28,7 @@ TempDir::~TempDir() {
 }
 
 ProgramResult runprogram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd) {
+                         const std::string& cwd, long filelimit) {
   TempDir capture;
   std::string outpath = capture.file("out"), errpath = capture.file("err");
   pid_t pid = ::fork();
@@ -34,8 +36,15 @@ ProgramResult runprogram(const std::string& program, const std::vector<std::stri
     if (::chdir(cwd.c_str()) != 0) ::_exit(127);
     int out = ::open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = ::open("/dev/null", O_RDONLY);
+    ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (filelimit >= 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit lim{rlim_t(filelimit), rlim_t(filelimit)};
+      ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -19,9 +19,11 @@ struct TempDir {
   std::string file(const std::string& name) const { return path + "/" + name; }
 };
 
-// Runs program with args in directory cwd; standard output and error are captured.
+// Runs program with args in directory cwd, standard input empty; standard output and error
+// are captured. With filelimit >= 0 no file it writes may grow beyond that many bytes (a write
+// past it fails with EFBIG).
 ProgramResult runprogram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd);
+                         const std::string& cwd, long filelimit = -1);
 
 std::string readfile(const std::string& path);
 void writefile(const std::string& path, const std::string& text);

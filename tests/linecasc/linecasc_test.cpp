@@ -91,10 +91,10 @@ std::string datafile(int grid, double x0, double x1, const std::vector<std::vect
   return t + dataline(x1, zeros);
 }
 
-RunResult runinput(const ScratchDir& dir, const RunInput& s, const std::string& out) {
-  writefile(dir.path("scal.txt"), filetext(s.scal));
-  writefile(dir.path("wav.txt"), filetext(s.wav));
-  return runlinecasc(dir, arguments(s, out));
+ProgramResult runinput(const TempDir& dir, const RunInput& s, const std::string& out) {
+  writefile(dir.file("scal.txt"), filetext(s.scal));
+  writefile(dir.file("wav.txt"), filetext(s.wav));
+  return runprogram(LINECASC_PATH, arguments(s, out), dir.path);
 }
 
 const MaskText hat{0, 2, {0.5, 1, 0.5}};
@@ -102,8 +102,8 @@ const MaskText difference{0, 1, {1, -1}};
 const RunInput worked{1, 3, "", hat, difference, {2, 6, 10}, 8};
 
 TEST(LinecascRun, WorkedScalarExample) {
-  ScratchDir dir;
-  RunResult res = runinput(dir, worked, "out.dat");
+  TempDir dir;
+  ProgramResult res = runinput(dir, worked, "out.dat");
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(res.err, "");
   EXPECT_EQ(res.out,
@@ -132,7 +132,7 @@ TEST(LinecascRun, WorkedScalarExample) {
   std::string expected = dataline(0, {0});
   for (int i = 0; i <= 10; ++i) expected += dataline(0.125 * i, {w[i]});
   expected += dataline(1.5, {0});
-  std::string file = readfile(dir.path("out.dat"));
+  std::string file = readfile(dir.file("out.dat"));
   EXPECT_EQ(file, expected);
   EXPECT_EQ(file.substr(0, 102),
             "      0.0000000000000000       0.0000000000000000 \n"
@@ -140,12 +140,12 @@ TEST(LinecascRun, WorkedScalarExample) {
 }
 
 TEST(LinecascRun, MissingOutputDirectoryAfterTheWholeTranscript) {
-  ScratchDir dir;
-  RunResult res = runinput(dir, worked, "nodir/out.dat");
+  TempDir dir;
+  ProgramResult res = runinput(dir, worked, "nodir/out.dat");
   EXPECT_EQ(res.status, 255);
   EXPECT_EQ(res.out, transcript(worked, false));
   EXPECT_EQ(res.err, "Can not open files for writing!\n");
-  EXPECT_FALSE(fileexists(dir.path("nodir")));
+  EXPECT_FALSE(fileexists(dir.file("nodir")));
 }
 
 struct GoodCase {
@@ -162,12 +162,12 @@ class LinecascCase : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(LinecascCase, WholeOutput) {
   const GoodCase& c = GetParam();
-  ScratchDir dir;
-  RunResult res = runinput(dir, c.input, "out.dat");
+  TempDir dir;
+  ProgramResult res = runinput(dir, c.input, "out.dat");
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(res.err, "");
   EXPECT_EQ(res.out, transcript(c.input, true));
-  std::string file = readfile(dir.path("out.dat"));
+  std::string file = readfile(dir.file("out.dat"));
   EXPECT_EQ(file, datafile(c.input.grid, c.x0, c.x1, c.rows));
   if (!c.firstline.empty()) {
     EXPECT_EQ(file.substr(0, file.find('\n') + 1), c.firstline);
@@ -238,12 +238,12 @@ TEST_P(LinecascHat, ClosedForm) {
   for (long long i = 0; i <= s.N.back(); ++i) expected += dataline(double(i) / double(2 * top), {h(i) - h(i - top)});
   expected += dataline(1.5, {0});
 
-  ScratchDir dir;
-  RunResult res = runinput(dir, s, "out.dat");
+  TempDir dir;
+  ProgramResult res = runinput(dir, s, "out.dat");
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(res.err, "");
   EXPECT_EQ(res.out, transcript(s, true));
-  EXPECT_EQ(firstdifference(expected, readfile(dir.path("out.dat"))), "");
+  EXPECT_EQ(firstdifference(readfile(dir.file("out.dat")), expected), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Depth, LinecascHat, testing::Values(17, 18));
@@ -270,13 +270,13 @@ std::string replaced(std::string text, const std::string& key, const std::string
 
 TEST_P(LinecascBadInput, RefusedWithOneLine) {
   const BadCase& c = GetParam();
-  ScratchDir dir;
-  const std::string S = dir.path("scal.txt"), W = dir.path("wav.txt"), O = dir.path("out.dat");
+  TempDir dir;
+  const std::string S = dir.file("scal.txt"), W = dir.file("wav.txt"), O = dir.file("out.dat");
   if (!c.scal.empty()) writefile(S, c.scal);
   if (!c.wav.empty()) writefile(W, c.wav);
   std::vector<std::string> args;
   for (const std::string& a : c.args) args.push_back(a == "S" ? S : a == "W" ? W : a == "O" ? O : a);
-  RunResult res = runlinecasc(dir, args, c.filelimit);
+  ProgramResult res = runprogram(LINECASC_PATH, args, dir.path, c.filelimit);
   EXPECT_EQ(res.status, c.status);
   EXPECT_EQ(res.err, replaced(replaced(replaced(c.err, "{S}", S), "{W}", W), "{O}", O));
   EXPECT_FALSE(fileexists(O));
