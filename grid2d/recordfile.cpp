@@ -34,7 +34,7 @@ Box readboxintegers(std::FILE* f, const char* path) {
   Box b{v[0], v[1], v[2], v[3]};
   for (int x : v)
     if (x < -boxlimit || x > boxlimit)
-      badinput(path, "the box " + boxtext(b) + " reaches beyond the index range -268435456..268435456");
+      badinput(path, "the box " + boxtext(b) + " reaches beyond the index range -1073741824..1073741824");
   if (b.xhi < b.xlo || b.yhi < b.ylo)
     badinput(path, "the box " + boxtext(b) + " has a high end below its low end");
   return b;

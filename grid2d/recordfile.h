@@ -24,8 +24,9 @@ std::string boxtext(const Box& b);
 // One line on standard error naming the file, then status -1.
 [[noreturn]] void badinput(const char* path, const std::string& detail);
 
-// Box ends up to 2^28 in magnitude keep every index sum of the steps inside 32 bits.
-inline constexpr int boxlimit = 268435456;
+// Box ends up to 2^30 in magnitude keep every index sum of the steps inside 32 bits (the level
+// boxes themselves are held within 2^28).
+inline constexpr int boxlimit = 1073741824;
 
 // The four box integers: low x, high x, low y, high y. The box must not be reversed and its
 // ends must lie within +-boxlimit.

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cmath>
 
 namespace textio {
 
@@ -23,8 +22,7 @@ NumRead readreal(std::FILE* f, double& v) {
   int got = std::fscanf(f, "%lf", &x);
   if (got == EOF) return std::ferror(f) ? NumRead::bad : NumRead::end;
   if (got != 1) return NumRead::bad;
-  // Underflow to a subnormal or zero reads as scanf gives it; overflow is a typing error.
-  if (errno == ERANGE && std::isinf(x)) return NumRead::range;
+  // As scanf gives it: underflow to a subnormal or zero, overflow to an infinity.
   v = x;
   return NumRead::ok;
 }

@@ -11,8 +11,9 @@ enum class NumRead { ok, end, bad, range };
 // scanf "%d": white space, an optional sign, decimal digits. range: outside 32 bits.
 NumRead readint(std::FILE* f, int& v);
 
-// scanf "%lf": decimal or hexadecimal, exponents, inf and nan. range: a finite text whose
-// magnitude is beyond the largest double (it would read as infinity).
+// scanf "%lf": decimal or hexadecimal, exponents, inf and nan; a magnitude beyond the largest
+// double reads as an infinity and one below the smallest as a subnormal or zero, as scanf
+// reads them.
 NumRead readreal(std::FILE* f, double& v);
 
 // "the file ends", "text that is not a number", "a number out of range".

@@ -149,6 +149,15 @@ TEST(Gridcasc, HatFunctionExactAtDyadicPoints) {
   EXPECT_NE(run.res.out.find("at integer is\n1.00000000 \n"), std::string::npos);
 }
 
+// Supports far from the origin whose sums are small: the level boxes stay at the origin.
+TEST(Gridcasc, FarSupportsWithSmallSums) {
+  TwoDRun run(GRIDCASC, "300000000 300000000 0 0\n0 0 0.5\n-1\n", "-300000000 -300000000 0 0\n0 0 0.5\n-1\n",
+              {"1", "2"});
+  ASSERT_EQ(run.res.status, 0) << run.res.err;
+  EXPECT_EQ(run.data("x.dat"), lines({0}));
+  EXPECT_EQ(run.data("mat0.dat"), "      0.0000000000000000  \n");
+}
+
 TEST(Gridjet, EqualsGridcascWithoutStartFileAndFramesItsFiles) {
   // Supports [0..1]^2 and [-1..0]^2, r = 2: eight line breaks in place of the scaling echo.
   std::string scal = "0 1 0 1\n";

@@ -330,8 +330,6 @@ const std::vector<BadCase> badcases{
                 "Bad mask file \"{S}\": the file ends where row 0, column 0 of coefficient 2 is due.\n", 255},
         BadCase{"ValueNotANumber", {"1", "S", "W", "O", "3"}, "0 2\n0.5 x 0.5\n", difftext,
                 "Bad mask file \"{S}\": text that is not a number where row 0, column 0 of coefficient 1 is due.\n", 255},
-        BadCase{"ValueOutOfRange", {"1", "S", "W", "O", "3"}, "0 2\n0.5 1e999 0.5\n", difftext,
-                "Bad mask file \"{S}\": a number out of range where row 0, column 0 of coefficient 1 is due.\n", 255},
         BadCase{"WaveletFileEndsEarly", {"2", "S", "W", "O", "3"}, "0 0\n1 0 0 1\n", "0 0\n1 0 0\n",
                 "Bad mask file \"{W}\": the file ends where row 1, column 1 of coefficient 0 is due.\n", 255},
         // N[q] = 8 (2^q - 1) passes 2^31 at q = 29.

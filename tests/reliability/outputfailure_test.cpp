@@ -103,11 +103,13 @@ TEST(OutputPath, DirectoriesAndFilesInTheWay) {
   }
 }
 
-// nan and inf are values like any other, as scanf reads them: the runs complete and carry them.
+// nan, inf and overflowing magnitudes are values like any other, as scanf reads them: the runs
+// complete and carry them.
 TEST(SpecialValues, NanAndInfinityRunThrough) {
   TempDir dir;
   writefile(dir.file("s.txt"), "0 0 0 0\n0 0 nan\n-1\n");
-  writefile(dir.file("w.txt"), "0 0 0 0\n0 0 -inf\n-1\n");
+  // A magnitude beyond the doubles reads as an infinity, as scanf reads it.
+  writefile(dir.file("w.txt"), "0 0 0 0\n0 0 -1e400\n-1\n");
   mkdir(dir.file("data").c_str(), 0755);
   ProgramResult twod = runprogram(GRIDCASC, {"s.txt", "w.txt", "1", "1"}, dir.path);
   EXPECT_EQ(twod.status, 0) << twod.err;

@@ -59,7 +59,7 @@ void compare(const Case& c, const char* format, Read read) {
 }
 
 TEST(NumReader, RealsAsScanfReadsThem) {
-  const NumRead ok = NumRead::ok, end = NumRead::end, bad = NumRead::bad, range = NumRead::range;
+  const NumRead ok = NumRead::ok, end = NumRead::end, bad = NumRead::bad;
   const Case cases[] = {
       {"0", ok},
       {"-0", ok},
@@ -88,10 +88,10 @@ TEST(NumReader, RealsAsScanfReadsThem) {
       {"Infinity", ok},
       {"nan", ok},
       {"-NaN", ok},
-      {"1.7976931348623159e308", range},
-      {"1e400", range},
-      {"-1e400", range},
-      {"0x1p1024", range},
+      {"1.7976931348623159e308", ok},
+      {"1e400", ok},
+      {"-1e400", ok},
+      {"0x1p1024", ok},
       {"", end},
       {" \n\t\v\f\r ", end},
       {"abc", bad},
