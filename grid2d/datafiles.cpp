@@ -1,8 +1,6 @@
 #include "datafiles.h"
 #include "endrun.h"
 
-#include <cstdio>
-#include <cstdlib>
 
 std::vector<int> sampledindices(int lo, int hi, int ratio) {
   std::vector<int> out;

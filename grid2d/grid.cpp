@@ -1,5 +1,4 @@
 // Grid storage: one zero-filled block per grid, booked against the run's memory budget first.
-#include <cstdio>
 #include <cstdlib>
 #include <sys/mman.h>
 

@@ -50,7 +50,7 @@ struct Box {
   int xlo = 0, xhi = -1, ylo = 0, yhi = -1;
 };
 
-// The mask's support: k1 in [lo1..hi1], k2 in [lo2..hi2].
+// A mask's support: the first index k1 in [xlo..xhi], the second k2 in [ylo..yhi].
 using Support = Box;
 
 // Everything a two-dimensional run sets once and the later steps read.
@@ -79,7 +79,7 @@ struct RunValues {
 inline constexpr int gridmargin = 16;
 Box gridspan(const RunValues& run);
 
-// Step 1: argument count, n, r. Ends the process on a usage error or bad value.
+// Step 1: argument count, n, r and the ratio. Ends the process on a usage error or bad value.
 void readarguments(RunValues& run, int argc, char** argv);
 
 // A whole mask file: its support, then r*r values per record into a new stack. Every failure
@@ -91,7 +91,7 @@ GridStack readmaskrecords(std::FILE* f, const char* path, int r, const Support& 
 void readscalingmask(RunValues& run);
 void readwaveletmask(RunValues& run);
 
-// Step 4: support ends, level boxes, checks of every cell the run will touch, level grids.
+// Step 4: support ends, level boxes, the memory and 32-bit checks, then the level grids.
 void setuplevels(RunValues& run);
 
 // The check, once the integer-point box is set, that every cell the steps write or read lies in

@@ -2,8 +2,6 @@
 // grids; and the check, once the integer-point box is known, that every cell the cascade, the
 // wavelet step and the output will touch lies inside those grids.
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "grid2d.h"

@@ -1,7 +1,6 @@
 #include "recordfile.h"
 #include "endrun.h"
 
-#include <cstdlib>
 
 using textio::NumRead;
 

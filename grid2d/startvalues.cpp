@@ -1,7 +1,6 @@
 // Step 5 and 7: the ratio, the values at the integer points (from the PhiatInt file or the
 // unit default at the origin), and the sums of the start values over the level-1 box.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "grid2d.h"
