@@ -1,4 +1,6 @@
 #include "datafiles.h"
+
+#include <cstdio>
 #include "endrun.h"
 
 
@@ -7,6 +9,13 @@ std::vector<int> sampledindices(int lo, int hi, int ratio) {
   for (int i = lo; i <= hi; ++i)
     if (i % ratio == 0) out.push_back(i);
   return out;
+}
+
+SampledAxes startoutput(RunValues& run) {
+  std::fputs("Output data: x.dat, y.dat, mat1.dat, mat2.dat,...\n", stdout);
+  run.p *= 2;
+  const Box& b = run.level[std::size_t(run.n)];
+  return {sampledindices(b.xlo, b.xhi, run.ratio), sampledindices(b.ylo, b.yhi, run.ratio)};
 }
 
 void opendatafile(textio::OutFile& f, const char* name) {

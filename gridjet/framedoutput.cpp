@@ -34,11 +34,7 @@ void writeframedmatrix(const char* name, const OffsetGrid& v, const std::vector<
 }  // namespace
 
 void writeframedoutput(RunValues& run) {
-  std::fputs("Output data: x.dat, y.dat, mat1.dat, mat2.dat,...\n", stdout);
-  run.p *= 2;
-  const Box& b = run.level[std::size_t(run.n)];
-  std::vector<int> xs = sampledindices(b.xlo, b.xhi, run.ratio);
-  std::vector<int> ys = sampledindices(b.ylo, b.yhi, run.ratio);
+  auto [xs, ys] = startoutput(run);
   writecoordinates("data/x.dat", xs, run.p, &run.psixlo, &run.psixhi);
   writecoordinates("data/y.dat", ys, run.p, &run.psiylo, &run.psiyhi);
   for (int c = 0; c < run.r; ++c) {
