@@ -1,24 +1,13 @@
 // Step 1: the command line. Numeric arguments are leading decimal integers ("2x" is 2, text
 // without digits is 0); values no run can use are refused here, before any file is read.
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "grid2d.h"
+#include "numreader.h"
 #include "endrun.h"
 
 namespace {
-
-// Leading decimal integer, saturated to the 32-bit range.
-int leadinginteger(const char* text) {
-  errno = 0;
-  long long v = std::strtoll(text, nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return int(v);
-}
 
 [[noreturn]] void badargument(const char* what, const char* text, const char* rule) {
   failrun(-1, std::string("Bad ") + what + " \"" + text + "\": " + rule + "\n");
@@ -37,16 +26,16 @@ void readarguments(RunValues& run, int argc, char** argv) {
     std::fputs("Usage: gridcasc scalingmask waveletmask multiplicity iteration ratio PhiatInt\n", stdout);
     endrun(-1);
   }
-  run.n = leadinginteger(argv[4]);
+  run.n = textio::leadinginteger(argv[4]);
   if (run.n >= 9000) run.n = 9000;
-  run.r = leadinginteger(argv[3]);
+  run.r = textio::leadinginteger(argv[3]);
   if (run.r < 1) run.r = 0;
 
   if (run.r < 1 || run.r > maxmultiplicity)
     badargument("multiplicity", argv[3], "it must be an integer from 1 to 79.");
   if (run.n < 1) badargument("iteration", argv[4], "it must be an integer of at least 1.");
   if (run.argc >= 5) {
-    run.ratio = leadinginteger(argv[5]);
+    run.ratio = textio::leadinginteger(argv[5]);
     if (run.ratio == 0) badargument("ratio", argv[5], "it must be a non-zero integer.");
   }
 }

@@ -9,14 +9,9 @@
 
 #include "endrun.h"
 #include "linecasc.h"
+#include "numreader.h"
 
 namespace {
-
-// Blanks, an optional sign, then the digits up to the first non-digit; saturated to 32 bits.
-int leadingdecimal(const char* text) {
-  long long v = std::strtoll(text, nullptr, 10);
-  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
-}
 
 [[noreturn]] void badargument(const char* what, const char* text, const std::string& rule) {
   badinput(std::string("Bad ") + what + " \"" + text + "\": " + rule);
@@ -30,14 +25,14 @@ void readarguments(LineRun& run, int argc, char** argv) {
     failrun(-1, "Usage: linecasc multi scalmask wavmask datafile iteration <dialtion>\n");
   }
   if (count == 6) {
-    run.d = leadingdecimal(argv[6]);
+    run.d = textio::leadinginteger(argv[6]);
   } else {
     run.d = 2;
     std::fputs("The default dilation factor is 2!\n", stdout);
   }
   std::int64_t D = run.d < 0 ? -std::int64_t(run.d) : run.d;
-  run.r = leadingdecimal(argv[1]);
-  run.n = leadingdecimal(argv[5]);
+  run.r = textio::leadinginteger(argv[1]);
+  run.n = textio::leadinginteger(argv[5]);
   run.scalpath = argv[2];
   run.wavpath = argv[3];
   run.datapath = argv[4];

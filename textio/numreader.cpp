@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 namespace textio {
 
@@ -25,6 +26,13 @@ NumRead readreal(std::FILE* f, double& v) {
   // As scanf gives it: underflow to a subnormal or zero, overflow to an infinity.
   v = x;
   return NumRead::ok;
+}
+
+int leadinginteger(const char* text) {
+  long long v = std::strtoll(text, nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return int(v);
 }
 
 const char* describe(NumRead what) {

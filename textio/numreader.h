@@ -16,6 +16,10 @@ NumRead readint(std::FILE* f, int& v);
 // reads them.
 NumRead readreal(std::FILE* f, double& v);
 
+// A command-line number: white space, an optional sign and the decimal digits that follow, up
+// to the first other character ("2x" is 2, text without digits is 0), saturated to 32 bits.
+int leadinginteger(const char* text);
+
 // "the file ends", "text that is not a number", "a number out of range".
 const char* describe(NumRead what);
 
