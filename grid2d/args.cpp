@@ -15,10 +15,6 @@ namespace {
 
 }  // namespace
 
-// Component c of a data file is named by the character '0' + c; up to r = 79 that stays
-// within the printable characters '0'..'~', none of them '/'.
-constexpr int maxmultiplicity = 79;
-
 void readarguments(RunValues& run, int argc, char** argv) {
   run.argc = argc - 1;
   run.argv = argv;

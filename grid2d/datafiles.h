@@ -1,15 +1,23 @@
-// What the two output layouts share: the sampled indices and the opening and closing of each
-// data file with its failure messages.
+// What the two output layouts share: the sampled indices, the opening of every data file in
+// order before the first byte, the coordinate files, and the stream of matrix files written from
+// the rows of level n as they are computed, with the failure rules of a data file.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "diskroom.h"
 #include "outfile.h"
+#include "textblock.h"
 
 #include "grid2d.h"
 
 // The indices lo..hi whose remainder on division by ratio is zero, ascending.
 std::vector<int> sampledindices(int lo, int hi, int ratio);
+
+// How many indices of lo..hi sampledindices gives, without listing them.
+double sampledcount(int lo, int hi, int ratio);
 
 // The sampled indices of level n's box, x along a line of a matrix file, y across its lines.
 struct SampledAxes {
@@ -19,13 +27,60 @@ struct SampledAxes {
 // The start of both output layouts: the "Output data" line, p doubled to 2^n, and the axes.
 SampledAxes startoutput(RunValues& run);
 
-// On failure: "Can no open file for writing!" on standard error, status -1.
-void opendatafile(textio::OutFile& f, const char* name);
+// Ends the run with one line (status -1) when the planned files cannot fit on their disks.
+void checkdiskroom(const std::vector<textio::PlannedFile>& files);
 
-// On a failed write or close: the file is removed, one line naming it on standard error,
-// status -1.
-void closedatafile(textio::OutFile& f);
+// The working memory of the output stream for nx x ny samples of r components.
+double streambytes(int r, double nx, double ny, bool differences);
 
-// A file of coordinates index / p, one "%24.16f\n" line each, between optional end lines.
-void writecoordinates(const char* name, const std::vector<int>& indices, int p, const double* first,
+// The data files of a run, opened in order before anything is written. Where one cannot be
+// opened, the ones before it are still written completely and the run then ends with "Can no
+// open file for writing!" (status -1), so the files on disk are those of a run that opened each
+// file just before writing it.
+struct DataFiles {
+  std::vector<std::string> names;
+  std::vector<textio::OutFile> files;  // the first `opened` of them are open
+  std::size_t opened = 0;
+};
+
+DataFiles opendatafiles(std::vector<std::string> names);
+
+// Writes nothing more and ends the run with the message (status -1), removing every data file
+// from index `from` on that was opened: those are incomplete.
+[[noreturn]] void abandondatafiles(DataFiles& d, std::size_t from, const std::string& message);
+
+// Closes file i; on a failed write or close: one line naming it, the other incomplete files
+// removed, status -1.
+void closedatafile(DataFiles& d, std::size_t i);
+
+// After a stream: where a write to one of files first..first+count-1 failed, the run ends with
+// the first of them named, and every file of the stream (none is complete) and after it removed.
+void checkstream(DataFiles& d, std::size_t first, std::size_t count);
+
+// Ends the run as a file that could not be opened does, once the files before it are complete.
+void endifnotallopened(const DataFiles& d);
+
+// File i, if it was opened: coordinates index / p, one "%24.16f\n" line each, between optional
+// end lines; then closed.
+void writecoordinates(DataFiles& d, std::size_t i, const std::vector<int>& indices, int p, const double* first,
                       const double* last);
+
+// A matrix layout written from the rows of level n: files first..first+count-1 of the data
+// files, one line per sampled row. line(f, row, next, out) appends the line of matrix file f
+// (0..count-1) for a sampled row, from the values of that row (row[c][i] at cols[i]) and, when
+// nextrow, of the row after it.
+struct MatrixStream {
+  std::vector<int> cols;
+  std::size_t fields = 0;  // numbers on a line
+  bool nextrow = false;
+  std::size_t first = 0, count = 0;
+  std::function<void(std::size_t f, const double* const* row, const double* const* next, textio::TextBlock& out)> line;
+};
+
+// Computes level n a block of sampled rows at a time, formats the lines of every open matrix
+// file in parallel and writes them in order; stops at the first failed write, which then ends
+// the run (closedatafile's rule) when the files are closed. head and tail, when given, write to
+// each open matrix file before the first and after the last line.
+using FileText = std::function<void(textio::OutFile&)>;
+void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, const std::vector<int>& ys,
+                    const FileText& head, const FileText& tail);

@@ -44,19 +44,22 @@ double gridstackbytes(int count, std::int64_t rows, std::int64_t cols) {
   return double(count) * double(rows) * double(cols) * double(sizeof(double));
 }
 
-OffsetGrid allocoffsetgrid(int rowLow, int rowHigh, int colLow, int colHigh) {
-  OffsetGrid g;
-  std::int64_t rows = std::int64_t(rowHigh) - rowLow + 1;
-  std::int64_t cols = std::int64_t(colHigh) - colLow + 1;
-  if (rows < 1 || cols < 1) allocationfailure();
-  double bytes = gridstackbytes(1, rows, cols);
+std::unique_ptr<double[], FreeBlock> allocblock(double bytes) {
   if (!textio::reservememory(bytes)) allocationfailure();
   void* mem = zeroblock(bytes);
   if (mem == nullptr) {
     textio::releasememory(bytes);
     allocationfailure();
   }
-  g.block = std::unique_ptr<double[], FreeBlock>(static_cast<double*>(mem), FreeBlock{bytes});
+  return std::unique_ptr<double[], FreeBlock>(static_cast<double*>(mem), FreeBlock{bytes});
+}
+
+OffsetGrid allocoffsetgrid(int rowLow, int rowHigh, int colLow, int colHigh) {
+  OffsetGrid g;
+  std::int64_t rows = std::int64_t(rowHigh) - rowLow + 1;
+  std::int64_t cols = std::int64_t(colHigh) - colLow + 1;
+  if (rows < 1 || cols < 1) allocationfailure();
+  g.block = allocblock(gridstackbytes(1, rows, cols));
   g.rowLow = rowLow;
   g.rowHigh = rowHigh;
   g.colLow = colLow;

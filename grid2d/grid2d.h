@@ -8,13 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "levelgrid.h"
+
 // A dense array of doubles over [rowLow..rowHigh] x [colLow..colHigh], addressed by the signed
-// indices x (row) and y (column) themselves. One contiguous zero-filled block per grid, with x
-// contiguous: the output files list x along a line, and the steps run along x.
-struct FreeBlock {
-  double bytes = 0;  // given back to the run's memory budget with the block
-  void operator()(double* p) const;
-};
+// indices x (row) and y (column) themselves; the masks are held in them. One contiguous
+// zero-filled block per grid, with x contiguous.
 
 struct OffsetGrid {
   std::unique_ptr<double[], FreeBlock> block;
@@ -45,13 +43,12 @@ double gridstackbytes(int count, std::int64_t rows, std::int64_t cols);
 
 [[noreturn]] void allocationfailure();
 
-// An inclusive index box [xlo..xhi] x [ylo..yhi].
-struct Box {
-  int xlo = 0, xhi = -1, ylo = 0, yhi = -1;
-};
-
 // A mask's support: the first index k1 in [xlo..xhi], the second k2 in [ylo..yhi].
 using Support = Box;
+
+// Component c of a data file is named by the character '0' + c; up to r = 79 that stays
+// within the printable characters '0'..'~', none of them '/'.
+inline constexpr int maxmultiplicity = 79;
 
 // Everything a two-dimensional run sets once and the later steps read.
 struct RunValues {
@@ -68,8 +65,21 @@ struct RunValues {
   double psixlo = 0, psixhi = 0, psiylo = 0, psiyhi = 0;  // support ends of the wavelet vector
   std::vector<Box> level;  // entry 0: the integer-point box; entry l: the box of level l
 
-  GridStack curgrid, nextgrid;  // the two alternating level stacks, r grids each
-  int p = 1;                    // grid step: 2^(l-1) during level l
+  // The cells a level keeps (levelgrid.h): modulo 2^min(shift, l), the remainders below
+  // residues, where the ratio is 2^shift times an odd number; residues is 2 when the files
+  // take the neighbours at +1 (difference quotients), else 1.
+  int shift = 0;
+  int residues = 2;
+
+  // Level storage. Where the sums of the supports' ends enclose 0 the level boxes nest, so what
+  // a level's stack holds outside its box can only be a start value: each level then has a grid
+  // over its own box, freed once the next level is done, and the start values stay (ownboxes).
+  // Other supports keep two grids over the whole span that the levels alternate in, never
+  // cleared, which gives every older value its place.
+  bool ownboxes = true;
+  LevelGrid startgrid;  // level 0; without ownboxes, also the grid of the even levels
+  LevelGrid levelgrid;  // the last level computed; without ownboxes, the grid of the odd levels
+  int p = 1;            // grid step: 2^(l-1) during level l
 
   char matname[20] = "data/mat0.dat";
   char derivname[20] = "data/deriv0.dat";
@@ -91,8 +101,18 @@ GridStack readmaskrecords(std::FILE* f, const char* path, int r, const Support& 
 void readscalingmask(RunValues& run);
 void readwaveletmask(RunValues& run);
 
-// Step 4: support ends, level boxes, the memory and 32-bit checks, then the level grids.
-void setuplevels(RunValues& run);
+// Step 4: support ends, level boxes, the memory and 32-bit checks, and the level grids of
+// supports whose level boxes do not nest. differences: the files take the neighbours at +1.
+void setuplevels(RunValues& run, bool differences);
+
+// The peak bytes of the level grids and the output's working memory, for the check before
+// anything is allocated.
+double runbytes(const RunValues& run);
+
+// The grid that holds level l (0, or the last level computed) and what level l's stack holds
+// outside that level's cells (nullptr: zeros).
+const LevelGrid& gridoflevel(const RunValues& run, int l);
+const LevelGrid* heldoutside(const RunValues& run, int l);
 
 // The check, once the integer-point box is set, that every cell the steps write or read lies in
 // the level grids; ends the process with a message otherwise.
@@ -110,7 +130,15 @@ void printmasksums(const RunValues& run);
 // Step 7.
 void printstartsums(const RunValues& run);
 
-// Step 8: cascade levels 1..n-1, then the wavelet vector at level n into nextgrid.
+// Level l as the next level reads it: its grid, box and what its stack holds outside it.
+struct LevelSource;
+LevelSource levelsource(const RunValues& run, int l);
+
+// Level l (1..n-1) from level l-1 at step run.p into dst, which holds level l's kept cells.
+void computelevel(const RunValues& run, int l, LevelGrid& dst);
+
+// Step 8: cascade levels 1..n-1; level n, the wavelet vector, is computed row by row as the
+// files are written (wavelet.h).
 void runcascade(RunValues& run);
 void waveletstep(RunValues& run);
 

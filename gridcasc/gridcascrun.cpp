@@ -1,6 +1,7 @@
 // The run sequence of gridcasc.
 #include "gridcascrun.h"
 
+#include "datafiles.h"
 #include "grid2d.h"
 #include "output.h"
 
@@ -9,7 +10,8 @@ int rungridcasc(int argc, char** argv) {
   readarguments(run, argc, argv);   // 1
   readscalingmask(run);             // 2
   readwaveletmask(run);             // 3
-  setuplevels(run);                 // 4
+  setuplevels(run, true);           // 4
+  checkdiskroom(plannedfiles(run));
   takestartvalues(run, true);       // 5
   echomasks(run, false);            // 6
   printmasksums(run);

@@ -5,10 +5,13 @@
 //   D_c(x, y) = (((v(x+1, y+1) + v(x, y)) - v(x+1, y)) - v(x, y+1)) * p * p,
 //
 // the forward mixed second difference with mesh 1/p; its last row and column read the cells
-// just beyond level n's box. A matrix line is one sampled y, its fields the sampled x.
+// just beyond level n's box. A matrix line is one sampled y, its fields the sampled x. Every
+// file is opened first, in this order; the matrix files are then written side by side as the
+// rows of level n are computed.
 #include "output.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "datafiles.h"
@@ -17,45 +20,79 @@ namespace {
 
 constexpr char fieldsep[] = "  ";
 
-void writematrix(const char* name, const OffsetGrid& v, const std::vector<int>& xs,
-                 const std::vector<int>& ys) {
-  textio::OutFile f;
-  opendatafile(f, name);
-  for (int y : ys) {
-    const double* line = v.cell(0, y);
-    for (int x : xs) textio::putnumber(f, line[x], fieldsep, 2);
-    textio::putbytes(f, "\n", 1);
-  }
-  closedatafile(f);
-}
+// Where sampled column i and its neighbour at +1 stand among the computed columns.
+struct Columns {
+  std::vector<int> cols;
+  std::vector<std::size_t> at, next;
+};
 
-void writederivative(const char* name, const OffsetGrid& v, const std::vector<int>& xs,
-                     const std::vector<int>& ys, int p) {
-  textio::OutFile f;
-  opendatafile(f, name);
-  for (int y : ys) {
-    for (int x : xs) {
-      double d = (((v.at(x + 1, y + 1) + v.at(x, y)) - v.at(x + 1, y)) - v.at(x, y + 1)) * p * p;
-      textio::putnumber(f, d, fieldsep, 2);
-    }
-    textio::putbytes(f, "\n", 1);
+Columns columnsof(const std::vector<int>& xs) {
+  Columns c;
+  for (int x : xs) {
+    if (c.cols.empty() || c.cols.back() != x) c.cols.push_back(x);
+    c.at.push_back(c.cols.size() - 1);
+    c.cols.push_back(x + 1);
+    c.next.push_back(c.cols.size() - 1);
   }
-  closedatafile(f);
+  return c;
 }
 
 }  // namespace
 
+std::vector<textio::PlannedFile> plannedfiles(const RunValues& run) {
+  const Box& b = run.level[std::size_t(run.n)];
+  double nx = sampledcount(b.xlo, b.xhi, run.ratio), ny = sampledcount(b.ylo, b.yhi, run.ratio);
+  std::vector<textio::PlannedFile> files = {{"data/x.dat", nx * 25}, {"data/y.dat", ny * 25}};
+  for (const char* stem : {"data/mat", "data/deriv"})
+    for (int c = 0; c < run.r; ++c)
+      files.push_back({stem + std::string(1, char(48 + c)) + ".dat", ny * (nx * 26 + 1)});
+  return files;
+}
+
 void writeoutput(RunValues& run) {
   auto [xs, ys] = startoutput(run);
-  writecoordinates("data/x.dat", xs, run.p, nullptr, nullptr);
-  writecoordinates("data/y.dat", ys, run.p, nullptr, nullptr);
+  const std::size_t r = std::size_t(run.r);
+  std::vector<std::string> names = {"data/x.dat", "data/y.dat"};
   for (int c = 0; c < run.r; ++c) {
     run.matname[8] = char(48 + c);
-    writematrix(run.matname, run.nextgrid[std::size_t(c)], xs, ys);
+    names.push_back(run.matname);
   }
-  std::fputs("Output derivative data: deriv1.dat, deriv2.dat,...\n", stdout);
   for (int c = 0; c < run.r; ++c) {
     run.derivname[10] = char(48 + c);
-    writederivative(run.derivname, run.nextgrid[std::size_t(c)], xs, ys, run.p);
+    names.push_back(run.derivname);
   }
+  DataFiles d = opendatafiles(names);
+  writecoordinates(d, 0, xs, run.p, nullptr, nullptr);
+  writecoordinates(d, 1, ys, run.p, nullptr, nullptr);
+
+  // Files 2..r+1: the values; r+2..2r+1: the difference quotients.
+  Columns cols = columnsof(xs);
+  const double pp = run.p;
+  MatrixStream s;
+  s.cols = cols.cols;
+  s.fields = xs.size();
+  s.nextrow = true;
+  s.first = 2;
+  s.count = 2 * r;
+  s.line = [&](std::size_t f, const double* const* row, const double* const* next, textio::TextBlock& out) {
+    if (f < r) {
+      const double* v = row[f];
+      for (std::size_t i = 0; i < xs.size(); ++i) textio::putnumber(out, v[cols.at[i]], fieldsep, 2);
+    } else {
+      const double* v = row[f - r];
+      const double* w = next[f - r];
+      for (std::size_t i = 0; i < xs.size(); ++i) {
+        std::size_t a = cols.at[i], b = cols.next[i];
+        double dq = (((w[b] + v[a]) - v[b]) - w[a]) * pp * pp;
+        textio::putnumber(out, dq, fieldsep, 2);
+      }
+    }
+    textio::putbytes(out, "\n", 1);
+  };
+  streammatrices(run, d, s, ys, nullptr, nullptr);
+  checkstream(d, 2, 2 * r);
+  for (std::size_t c = 0; c < r; ++c) closedatafile(d, 2 + c);
+  if (d.opened >= 2 + r) std::fputs("Output derivative data: deriv1.dat, deriv2.dat,...\n", stdout);
+  for (std::size_t c = 0; c < r; ++c) closedatafile(d, 2 + r + c);
+  endifnotallopened(d);
 }

@@ -2,6 +2,12 @@
 // the mixed difference quotient per component.
 #pragma once
 
+#include <vector>
+
+#include "diskroom.h"
 #include "grid2d.h"
+
+// The files the run will write and their bytes, for the check of the disk before the run.
+std::vector<textio::PlannedFile> plannedfiles(const RunValues& run);
 
 void writeoutput(RunValues& run);

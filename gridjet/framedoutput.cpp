@@ -1,9 +1,12 @@
 // data/x.dat: psixlo, x / 2^n for each sampled x, psixhi; data/y.dat likewise. Each
 // data/mat<c>.dat has nx + 2 fields on ny + 2 lines: a line of zeros above and below, and a
 // zero before and after the values of every line, so the border stands at the support's ends.
+// Every file is opened first, in this order; the matrix files are then written side by side as
+// the rows of level n are computed.
 #include "framedoutput.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "datafiles.h"
@@ -16,29 +19,42 @@ void putborderline(textio::OutFile& f, const char* first, std::size_t firstlen, 
   textio::putbytes(f, " 0.0\n", 5);
 }
 
-void writeframedmatrix(const char* name, const OffsetGrid& v, const std::vector<int>& xs,
-                       const std::vector<int>& ys) {
-  textio::OutFile f;
-  opendatafile(f, name);
-  putborderline(f, "0.0  ", 5, xs.size());
-  for (int y : ys) {
-    textio::putbytes(f, "0.0 ", 4);
-    const double* line = v.cell(0, y);
-    for (int x : xs) textio::putnumber(f, line[x], "  ", 2);
-    textio::putbytes(f, " 0.0\n", 5);
-  }
-  putborderline(f, "0.0 ", 4, xs.size());
-  closedatafile(f);
-}
-
 }  // namespace
+
+std::vector<textio::PlannedFile> plannedframedfiles(const RunValues& run) {
+  const Box& b = run.level[std::size_t(run.n)];
+  double nx = sampledcount(b.xlo, b.xhi, run.ratio), ny = sampledcount(b.ylo, b.yhi, run.ratio);
+  std::vector<textio::PlannedFile> files = {{"data/x.dat", (nx + 2) * 25}, {"data/y.dat", (ny + 2) * 25}};
+  for (int c = 0; c < run.r; ++c)
+    files.push_back({"data/mat" + std::string(1, char(48 + c)) + ".dat",
+                     (5 * nx + 10) + ny * (26 * nx + 9) + (5 * nx + 9)});
+  return files;
+}
 
 void writeframedoutput(RunValues& run) {
   auto [xs, ys] = startoutput(run);
-  writecoordinates("data/x.dat", xs, run.p, &run.psixlo, &run.psixhi);
-  writecoordinates("data/y.dat", ys, run.p, &run.psiylo, &run.psiyhi);
+  std::vector<std::string> names = {"data/x.dat", "data/y.dat"};
   for (int c = 0; c < run.r; ++c) {
     run.matname[8] = char(48 + c);
-    writeframedmatrix(run.matname, run.nextgrid[std::size_t(c)], xs, ys);
+    names.push_back(run.matname);
   }
+  DataFiles d = opendatafiles(names);
+  writecoordinates(d, 0, xs, run.p, &run.psixlo, &run.psixhi);
+  writecoordinates(d, 1, ys, run.p, &run.psiylo, &run.psiyhi);
+
+  MatrixStream s;
+  s.cols = xs;
+  s.fields = xs.size();
+  s.first = 2;
+  s.count = std::size_t(run.r);
+  s.line = [&](std::size_t f, const double* const* row, const double* const*, textio::TextBlock& out) {
+    textio::putbytes(out, "0.0 ", 4);
+    for (std::size_t i = 0; i < xs.size(); ++i) textio::putnumber(out, row[f][i], "  ", 2);
+    textio::putbytes(out, " 0.0\n", 5);
+  };
+  streammatrices(run, d, s, ys, [&](textio::OutFile& f) { putborderline(f, "0.0  ", 5, xs.size()); },
+                 [&](textio::OutFile& f) { putborderline(f, "0.0 ", 4, xs.size()); });
+  checkstream(d, 2, s.count);
+  for (std::size_t c = 0; c < s.count; ++c) closedatafile(d, 2 + c);
+  endifnotallopened(d);
 }

@@ -2,6 +2,12 @@
 // ends of the wavelet vector's support and a border of zeros.
 #pragma once
 
+#include <vector>
+
+#include "diskroom.h"
 #include "grid2d.h"
+
+// The files the run will write and their bytes, for the check of the disk before the run.
+std::vector<textio::PlannedFile> plannedframedfiles(const RunValues& run);
 
 void writeframedoutput(RunValues& run);

@@ -3,6 +3,7 @@
 #include "gridjetrun.h"
 
 #include "framedoutput.h"
+#include "datafiles.h"
 #include "grid2d.h"
 
 int rungridjet(int argc, char** argv) {
@@ -10,7 +11,8 @@ int rungridjet(int argc, char** argv) {
   readarguments(run, argc, argv);   // 1
   readscalingmask(run);             // 2
   readwaveletmask(run);             // 3
-  setuplevels(run);                 // 4
+  setuplevels(run, false);          // 4, no difference files
+  checkdiskroom(plannedframedfiles(run));
   takestartvalues(run, false);      // 5, the default branch without its unit value
   setunitvalue(run);                // 5a, on both branches
   echomasks(run, true);             // 6, line breaks only

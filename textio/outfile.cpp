@@ -22,10 +22,11 @@ bool openout(OutFile& f, const char* path) {
   return true;
 }
 
-void flushout(OutFile& f) {
-  const char* p = f.buf.get();
-  std::size_t left = f.used;
-  f.used = 0;
+namespace {
+
+// Writes len bytes from p, through partial writes and interruptions; the first error stays in
+// f.error and ends the writing.
+void writeall(OutFile& f, const char* p, std::size_t left) {
   while (left > 0 && f.error == 0) {
     ssize_t n = ::write(f.fd, p, left);
     if (n < 0) {
@@ -38,6 +39,31 @@ void flushout(OutFile& f) {
       left -= std::size_t(n);
     }
   }
+}
+
+}  // namespace
+
+void flushout(OutFile& f) {
+  std::size_t used = f.used;
+  f.used = 0;
+  writeall(f, f.buf.get(), used);
+}
+
+void putblock(OutFile& f, const char* text, std::size_t len) {
+  if (len < outbufsize / 4) {
+    putbytes(f, text, len);
+    return;
+  }
+  flushout(f);
+  writeall(f, text, len);
+}
+
+void discardout(OutFile& f) {
+  if (f.fd < 0) return;
+  ::close(f.fd);
+  f.fd = -1;
+  f.buf.reset();
+  if (f.regular) ::unlink(f.path.c_str());
 }
 
 void putnumber(OutFile& f, double v, const char* sep, std::size_t seplen) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -28,12 +29,19 @@ inline void putbytes(OutFile& f, const char* text, std::size_t len) {
   while (len > 0) {
     if (f.used == outbufsize) flushout(f);
     std::size_t part = len < outbufsize - f.used ? len : outbufsize - f.used;
-    for (std::size_t i = 0; i < part; ++i) f.buf[f.used + i] = text[i];
+    std::memcpy(f.buf.get() + f.used, text, part);
     f.used += part;
     text += part;
     len -= part;
   }
 }
+
+// A long text handed to the file at once, after what is buffered.
+void putblock(OutFile& f, const char* text, std::size_t len);
+
+// Closes the file and removes it when it is a regular file: for a file a failed run leaves
+// incomplete.
+void discardout(OutFile& f);
 
 // One number as "%24.16f" followed by the separator text.
 void putnumber(OutFile& f, double v, const char* sep, std::size_t seplen);

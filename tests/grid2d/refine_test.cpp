@@ -1,5 +1,6 @@
-// One refinement level on its own: cells outside the destination box stay exactly as they were
-// (a run of cells must never spill over its ends), and every cell is the ordered sum.
+// One refinement row on its own, over level grids that keep only some residues: every cell is
+// the ordered sum bit for bit, terms outside the source's cells take the older grid's values
+// (or 0.0), and nothing is written outside the row's columns.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -7,59 +8,90 @@
 #include <random>
 
 #include "grid2d.h"
+#include "levelgrid.h"
 #include "refine.h"
 #include "termrange.h"
 
 namespace {
 
-TEST(RefineLevel, TouchesOnlyItsBoxAndSumsInOrder) {
+std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+TEST(KeptAxis, PositionsAreConsecutiveOverTheKeptIndices) {
+  for (int shift : {0, 1, 2, 3, 5})
+    for (int residues : {1, 2})
+      for (int lo : {-37, -8, -1, 0, 3})
+        for (int hi : {lo - 1, lo, lo + 1, lo + 40}) {
+          Axis a = keptaxis(lo, hi, shift, residues);
+          std::vector<int> want;
+          int mod = 1 << shift;
+          for (int x = lo; x <= hi; ++x)
+            if (((x % mod) + mod) % mod < (shift == 0 ? 1 : residues)) want.push_back(x);
+          ASSERT_EQ(a.indices(), want) << shift << " " << residues << " " << lo << " " << hi;
+          ASSERT_EQ(a.count, std::int64_t(want.size()));
+          for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(a.pos(want[i]), std::int64_t(i));
+        }
+}
+
+// Grids over box with the given residues, every kept cell a random value.
+LevelGrid randomgrid(int r, const Box& b, int shift, int residues, std::mt19937_64& gen) {
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  LevelGrid g = alloclevelgrid(r, keptaxis(b.xlo, b.xhi, shift, residues), keptaxis(b.ylo, b.yhi, shift, residues));
+  for (int c = 0; c < r; ++c)
+    for (int y : g.ay.indices())
+      for (int x : g.ax.indices()) g.at(c, x, y) = value(gen);
+  return g;
+}
+
+TEST(RefineRow, EveryCellIsTheOrderedSumAndNothingSpills) {
   std::mt19937_64 gen(7);
   std::uniform_real_distribution<double> value(-1.0, 1.0);
   const double guard = std::nan("1");
-  for (int p : {1, 2, 4, 8}) {
-    for (int r : {1, 2}) {
-      Support m{-1, 2, 0, 3};
-      Box from{-3 * p / 2, 2 * p, -p, 3 * p};  // a level box, loosely
-      Box to{-3 * p, 4 * p, -2 * p, 6 * p};
-      Box span{to.xlo - 16, to.xhi + 16, to.ylo - 16, to.yhi + 16};
-      GridStack mask = allocgridstack(r * r, m.xlo, m.xhi, m.ylo, m.yhi);
-      GridStack src = allocgridstack(r, span.xlo, span.xhi, span.ylo, span.yhi);
-      GridStack dst = allocgridstack(r, span.xlo, span.xhi, span.ylo, span.yhi);
-      for (auto& g : mask)
-        for (int x = m.xlo; x <= m.xhi; ++x)
-          for (int y = m.ylo; y <= m.yhi; ++y) g.at(x, y) = value(gen);
-      // Values everywhere in the source, stale cells included.
-      for (auto& g : src)
-        for (int x = span.xlo; x <= span.xhi; ++x)
-          for (int y = span.ylo; y <= span.yhi; ++y) g.at(x, y) = value(gen);
-      for (auto& g : dst)
-        for (int x = span.xlo; x <= span.xhi; ++x)
-          for (int y = span.ylo; y <= span.yhi; ++y) g.at(x, y) = guard;
-
-      refinelevel(mask, m, src, from, dst, to, p, r);
-
-      for (int c = 0; c < r; ++c)
-        for (int x = span.xlo; x <= span.xhi; ++x)
-          for (int y = span.ylo; y <= span.yhi; ++y) {
-            double got = dst[std::size_t(c)].at(x, y);
-            bool inbox = x >= to.xlo && x <= to.xhi && y >= to.ylo && y <= to.yhi;
-            if (!inbox) {
-              ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(guard))
-                  << "p=" << p << " cell " << x << "," << y;
-              continue;
+  for (int l : {1, 2, 3, 4})
+    for (int r : {1, 2})
+      for (int shift : {0, 1, 2, 6})
+        for (int residues : {1, 2}) {
+          const int p = 1 << (l - 1);
+          Support m{-1, 2, 0, 3};
+          Box from{-3 * p / 2, 2 * p, -p, 3 * p};  // level l-1's box, loosely
+          Box to{-3 * p, 4 * p, -2 * p, 6 * p};
+          GridStack mask = allocgridstack(r * r, m.xlo, m.xhi, m.ylo, m.yhi);
+          for (auto& g : mask)
+            for (int x = m.xlo; x <= m.xhi; ++x)
+              for (int y = m.ylo; y <= m.yhi; ++y) g.at(x, y) = value(gen);
+          const int srcshift = std::min(shift, l - 1), dstshift = std::min(shift, l);
+          LevelGrid src = randomgrid(r, from, srcshift, residues, gen);
+          // What the source level's stack held outside its box: a wider grid.
+          LevelGrid older = randomgrid(r, {to.xlo - 4, to.xhi + 4, to.ylo - 4, to.yhi + 4}, 0, 1, gen);
+          for (const LevelGrid* held : {static_cast<const LevelGrid*>(&older), static_cast<const LevelGrid*>(nullptr)}) {
+            Axis ax = keptaxis(to.xlo, to.xhi, dstshift, residues);
+            Axis ay = keptaxis(to.ylo, to.yhi, dstshift, residues);
+            RefinePlan plan = refineplan(mask, m, p, r, LevelSource{&src, from, held}, ax.indices());
+            const std::size_t n = plan.cols.size();
+            for (int y : ay.indices()) {
+              std::vector<double> row(std::size_t(r) * (n + 2), guard);
+              double* out[2] = {row.data() + 1, row.data() + (n + 2) + 1};
+              refinerow(plan, y, out);
+              for (int c = 0; c < r; ++c) {
+                ASSERT_EQ(bits(out[c][-1]), bits(guard));
+                ASSERT_EQ(bits(out[c][n]), bits(guard));
+                for (std::size_t i = 0; i < n; ++i) {
+                  const int x = plan.cols[i];
+                  double sum = 0.0;
+                  TermRange k1 = termrange(m.xlo, m.xhi, x, from.xlo, from.xhi, p);
+                  TermRange k2 = termrange(m.ylo, m.yhi, y, from.ylo, from.yhi, p);
+                  for (int a = k1.first; a <= k1.last; ++a)
+                    for (int b = k2.first; b <= k2.last; ++b)
+                      for (int d = 0; d < r; ++d) {
+                        int sx = x - p * a, sy = y - p * b;
+                        double v = src.holds(sx, sy) ? src.at(d, sx, sy) : heldvalue(held, d, sx, sy);
+                        sum = mask[std::size_t(c * r + d)].at(a, b) * v + sum;
+                      }
+                  ASSERT_EQ(bits(out[c][i]), bits(sum)) << "l=" << l << " cell " << x << "," << y;
+                }
+              }
             }
-            double sum = 0.0;
-            TermRange k1 = termrange(m.xlo, m.xhi, x, from.xlo, from.xhi, p);
-            TermRange k2 = termrange(m.ylo, m.yhi, y, from.ylo, from.yhi, p);
-            for (int a = k1.first; a <= k1.last; ++a)
-              for (int b = k2.first; b <= k2.last; ++b)
-                for (int d = 0; d < r; ++d)
-                  sum = mask[std::size_t(c * r + d)].at(a, b) * src[std::size_t(d)].at(x - p * a, y - p * b) + sum;
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(sum))
-                << "p=" << p << " cell " << x << "," << y;
           }
-    }
-  }
+        }
 }
 
 TEST(AllocOffsetGrid, SignedIndicesReachEveryZeroElement) {

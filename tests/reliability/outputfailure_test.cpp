@@ -25,28 +25,47 @@ struct SmallDisk {
 const char* hat = "0 2 0 2\n0 0 0.25\n0 1 0.5\n0 2 0.25\n1 0 0.5\n1 1 1\n1 2 0.5\n2 0 0.25\n2 1 0.5\n2 2 0.25\n-1\n";
 const char* haar = "0 1 0 1\n0 0 1\n0 1 -1\n1 0 -1\n1 1 1\n-1\n";
 
+// A disk too small for the files refuses the run before anything is written.
+TEST(FullDisk, TwoDimensionalRunsThatCannotFitAreRefusedBeforeWriting) {
+  for (const char* program : {GRIDCASC, GRIDJET}) {
+    SCOPED_TRACE(program);
+    SmallDisk disk;
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
+    writefile(disk.dir.file("s.txt"), hat);
+    writefile(disk.dir.file("w.txt"), haar);
+    mkdir(disk.dir.file("data").c_str(), 0755);
+    // x.dat and y.dat would fit; the 49 x 49 matrices (about 62 KiB each) do not.
+    ProgramResult res = runprogram(program, {"s.txt", "w.txt", "1", "5"}, disk.dir.path);
+    EXPECT_EQ(res.status, 255);
+    EXPECT_EQ(res.err.rfind("Not enough room on the disk: the data files need ", 0), 0u) << res.err;
+    EXPECT_NE(res.err.find(", and the file system that holds data/x.dat has "), std::string::npos) << res.err;
+    EXPECT_EQ(res.out.find("Output data"), std::string::npos);
+    EXPECT_EQ(listdir(disk.dir.file("data")), std::vector<std::string>{});
+  }
+}
+
+// A write that fails once the run has started: the first failing file is named, the files
+// completed before the matrices stay whole, and no matrix file is left.
 TEST(FullDisk, TwoDimensionalRunsStopAtTheFileThatDoesNotFit) {
   for (const char* program : {GRIDCASC, GRIDJET}) {
     SCOPED_TRACE(program);
-    // The same run with room to spare, for the files that must come out whole.
     TempDir roomy;
     writefile(roomy.file("s.txt"), hat);
     writefile(roomy.file("w.txt"), haar);
     mkdir(roomy.file("data").c_str(), 0755);
     ASSERT_EQ(runprogram(program, {"s.txt", "w.txt", "1", "5"}, roomy.path).status, 0);
 
-    SmallDisk disk;
-    if (!disk.mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
-    writefile(disk.dir.file("s.txt"), hat);
-    writefile(disk.dir.file("w.txt"), haar);
-    mkdir(disk.dir.file("data").c_str(), 0755);
-    // x.dat and y.dat fit; the 49 x 49 matrix of mat0.dat (about 62 KiB) does not.
-    ProgramResult res = runprogram(program, {"s.txt", "w.txt", "1", "5"}, disk.dir.path);
+    TempDir dir;
+    writefile(dir.file("s.txt"), hat);
+    writefile(dir.file("w.txt"), haar);
+    mkdir(dir.file("data").c_str(), 0755);
+    // x.dat and y.dat (49 lines of 25 bytes, 51 with the frame) fit below 4096 bytes; no matrix does.
+    ProgramResult res = runprogram(program, {"s.txt", "w.txt", "1", "5"}, dir.path, 4096);
     EXPECT_EQ(res.status, 255);
-    EXPECT_EQ(res.err, "Could not write data/mat0.dat: No space left on device\n");
-    EXPECT_EQ(listdir(disk.dir.file("data")), (std::vector<std::string>{"x.dat", "y.dat"}));
+    EXPECT_EQ(res.err, "Could not write data/mat0.dat: File too large\n");
+    EXPECT_EQ(listdir(dir.file("data")), (std::vector<std::string>{"x.dat", "y.dat"}));
     for (const char* name : {"data/x.dat", "data/y.dat"})
-      EXPECT_EQ(readfile(disk.dir.file(name)), readfile(roomy.file(name))) << name;
+      EXPECT_EQ(readfile(dir.file(name)), readfile(roomy.file(name))) << name;
   }
 }
 
