@@ -11,7 +11,7 @@
 namespace {
 
 // Text of one block of lines, for all files: about this many bytes.
-constexpr double blocktext = 8.0 * 1024 * 1024;
+constexpr double blocktext = 4.0 * 1024 * 1024;
 
 // Sampled rows per block: the block's text near blocktext, at least one row.
 std::size_t blockrows(double linebytes, std::size_t files, std::size_t rows) {
@@ -157,14 +157,20 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
   }
   // Row j of component c of a block's values.
   auto rowof = [&](std::size_t k, std::size_t j, std::size_t c) { return values[k % 2].data() + (j * r + c) * ncols; };
+  auto failed = [&] {
+    for (std::size_t f : open)
+      if (file(f).error != 0) return true;
+    return false;
+  };
   bool stop = false;
 
-#pragma omp parallel
+  // One barrier a step: after it every thread sees the same files and so the same stop.
+#pragma omp parallel firstprivate(stop)
   for (std::size_t k = 0; k < nb + 2 && !stop; ++k) {
     const std::size_t writes = k >= 2 ? nfiles : 0;
     const std::size_t formats = k >= 1 && k - 1 < nb ? (blocks[k - 1].b1 - blocks[k - 1].b0) * nfiles : 0;
     const std::size_t computes = k < nb ? blocks[k].rows.size() : 0;
-#pragma omp for schedule(dynamic, 1)
+#pragma omp for schedule(dynamic, 1) nowait
     for (std::size_t t = 0; t < writes + formats + computes; ++t) {
       if (t < writes) {
         const RowBlock& b = blocks[k - 2];
@@ -192,9 +198,9 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
         waveletrow(w, blocks[k].rows[j], out);
       }
     }
-#pragma omp single
-    for (std::size_t f : open) stop = stop || file(f).error != 0;
+#pragma omp barrier
+    stop = failed();
   }
-  if (tail && !stop)
+  if (tail && !failed())
     for (std::size_t f : open) tail(file(f));
 }
