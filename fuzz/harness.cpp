@@ -14,9 +14,11 @@ void endrun(int status) {
   throw RunEnded{status};
 }
 
-void failrun(int status, const std::string& message) {
+void failrun(int status, const std::string& message) { failrun(status, message.c_str()); }
+
+void failrun(int status, const char* message) {
   std::fflush(stdout);
-  std::fputs(message.c_str(), stderr);
+  std::fputs(message, stderr);
   endrun(status);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "endrun.h"
 #include "wavelet.h"
@@ -69,19 +70,14 @@ DataFiles opendatafiles(std::vector<std::string> names) {
   return d;
 }
 
-void abandondatafiles(DataFiles& d, std::size_t from, const std::string& message) {
-  for (std::size_t i = from; i < d.opened; ++i) textio::discardout(d.files[i]);
-  failrun(-1, message);
-}
-
 void closedatafile(DataFiles& d, std::size_t i) {
   if (i >= d.opened) return;
-  if (!textio::closeout(d.files[i])) abandondatafiles(d, i + 1, textio::writefailure(d.files[i]) + "\n");
+  if (!textio::closeout(d.files[i])) failrun(-1, textio::writefailure(d.files[i]) + "\n");
 }
 
 void checkstream(DataFiles& d, std::size_t first, std::size_t count) {
   for (std::size_t i = first; i < first + count && i < d.opened; ++i)
-    if (d.files[i].error != 0) abandondatafiles(d, first, textio::writefailure(d.files[i]) + "\n");
+    if (d.files[i].error != 0) failrun(-1, textio::writefailure(d.files[i]) + "\n");
 }
 
 void endifnotallopened(const DataFiles& d) {
@@ -162,15 +158,14 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
       if (file(f).error != 0) return true;
     return false;
   };
-  bool stop = false;
+  bool stop = false, nomemory = false;
 
-  // One barrier a step: after it every thread sees the same files and so the same stop.
-#pragma omp parallel firstprivate(stop)
+#pragma omp parallel
   for (std::size_t k = 0; k < nb + 2 && !stop; ++k) {
     const std::size_t writes = k >= 2 ? nfiles : 0;
     const std::size_t formats = k >= 1 && k - 1 < nb ? (blocks[k - 1].b1 - blocks[k - 1].b0) * nfiles : 0;
     const std::size_t computes = k < nb ? blocks[k].rows.size() : 0;
-#pragma omp for schedule(dynamic, 1) nowait
+#pragma omp for schedule(dynamic, 1)
     for (std::size_t t = 0; t < writes + formats + computes; ++t) {
       if (t < writes) {
         const RowBlock& b = blocks[k - 2];
@@ -190,7 +185,13 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
         }
         textio::TextBlock& out = text[(k - 1) % 2][u];
         out.used = 0;
-        s.line(open[u % nfiles], row, next, out);
+        // No exception may leave the team: a line that finds no memory stops the stream.
+        try {
+          s.line(open[u % nfiles], row, next, out);
+        } catch (const std::bad_alloc&) {
+#pragma omp atomic write
+          nomemory = true;
+        }
       } else {
         std::size_t j = t - writes - formats;
         double* out[maxmultiplicity];
@@ -198,9 +199,12 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
         waveletrow(w, blocks[k].rows[j], out);
       }
     }
-#pragma omp barrier
-    stop = failed();
+    // Once every task of the step is done, one thread decides for all whether to go on; the
+    // barrier that ends the single makes every thread see the same answer.
+#pragma omp single
+    stop = nomemory || failed();
   }
+  if (nomemory) throw std::bad_alloc();
   if (tail && !failed())
     for (std::size_t f : open) tail(file(f));
 }

@@ -45,12 +45,8 @@ struct DataFiles {
 
 DataFiles opendatafiles(std::vector<std::string> names);
 
-// Writes nothing more and ends the run with the message (status -1), removing every data file
-// from index `from` on that was opened: those are incomplete.
-[[noreturn]] void abandondatafiles(DataFiles& d, std::size_t from, const std::string& message);
-
-// Closes file i; on a failed write or close: one line naming it, the other incomplete files
-// removed, status -1.
+// Closes file i; on a failed write or close: one line naming it, status -1 (the run's end
+// removes every file still open: none of them is complete).
 void closedatafile(DataFiles& d, std::size_t i);
 
 // After a stream: where a write to one of files first..first+count-1 failed, the run ends with

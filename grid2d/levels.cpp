@@ -115,6 +115,7 @@ void setuplevels(RunValues& run, bool differences) {
 
   // Memory first, before the depth: what the run will hold at its peak.
   if (!textio::fitsinmemory(runbytes(run))) allocationfailure();
+  textio::fitthreads(runbytes(run));
 
   if (run.n > maxlevel)
     badlevels("The iteration " + std::to_string(run.n) + " is too deep: the grid step 2^n must fit in 32 bits (n <= 30).");

@@ -4,14 +4,29 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+
+#include "outfile.h"
 
 void endrun(int status) {
+  textio::discardopenfiles();
   std::fflush(stdout);
   std::exit(status);
 }
 
-void failrun(int status, const std::string& message) {
+void failrun(int status, const std::string& message) { failrun(status, message.c_str()); }
+
+void failrun(int status, const char* message) {
+  textio::discardopenfiles();
   std::fflush(stdout);
-  std::fputs(message.c_str(), stderr);
+  std::fputs(message, stderr);
   endrun(status);
+}
+
+int guardedrun(int (*run)(int, char**), int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    failrun(1, "Could not allocate memery!\n");
+  }
 }

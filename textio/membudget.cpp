@@ -1,11 +1,14 @@
 #include "membudget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <omp.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace textio {
 namespace {
@@ -70,5 +73,23 @@ bool reservememory(double bytes) {
 }
 
 void releasememory(double bytes) { committed -= bytes; }
+
+void fitthreads(double runbytes) {
+  double limit = rlimitbytes(RLIMIT_AS);
+  if (limit < 0.0) return;
+  // The address space in use now: the size of the mapping, in pages.
+  double used = 0.0;
+  std::ifstream statm("/proc/self/statm");
+  if (statm >> used) used *= double(::sysconf(_SC_PAGESIZE));
+  // A thread's stack (the pthread default follows the stack limit), its guard page and its
+  // share of the runtime, with room to spare.
+  double stack = rlimitbytes(RLIMIT_STACK);
+  if (stack < 0.0 || stack > 64.0 * 1024 * 1024) stack = 8.0 * 1024 * 1024;
+  double perthread = stack + 4.0 * 1024 * 1024;
+  double room = limit - used - runbytes - 16.0 * 1024 * 1024;
+  int most = omp_get_max_threads();
+  int fit = room <= perthread ? 1 : int(std::min(double(most), std::floor(room / perthread)));
+  if (fit < most) omp_set_num_threads(std::max(fit, 1));
+}
 
 }  // namespace textio

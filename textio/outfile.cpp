@@ -1,25 +1,51 @@
 #include "outfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "fixedfmt.h"
 
 namespace textio {
+namespace {
+
+// The files of the run that are open: a run that ends early leaves none of them behind.
+std::vector<OutFile*>& openfiles() {
+  static std::vector<OutFile*> files;
+  return files;
+}
+
+void forget(OutFile& f) {
+  std::vector<OutFile*>& files = openfiles();
+  files.erase(std::remove(files.begin(), files.end(), &f), files.end());
+}
+
+}  // namespace
 
 bool openout(OutFile& f, const char* path) {
-  f.fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (f.fd < 0) return false;
-  struct stat st;
-  f.regular = ::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode);
+  // Everything that can fail for want of memory comes before the file is created.
   f.path = path;
   f.buf.reset(new char[outbufsize]);
+  openfiles().reserve(openfiles().size() + 1);
+  f.fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (f.fd < 0) {
+    f.buf.reset();
+    return false;
+  }
+  struct stat st;
+  f.regular = ::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode);
   f.used = 0;
   f.error = 0;
+  openfiles().push_back(&f);
   return true;
+}
+
+void discardopenfiles() {
+  while (!openfiles().empty()) discardout(*openfiles().back());
 }
 
 namespace {
@@ -59,6 +85,7 @@ void putblock(OutFile& f, const char* text, std::size_t len) {
 }
 
 void discardout(OutFile& f) {
+  forget(f);
   if (f.fd < 0) return;
   ::close(f.fd);
   f.fd = -1;
@@ -74,6 +101,7 @@ void putnumber(OutFile& f, double v, const char* sep, std::size_t seplen) {
 }
 
 bool closeout(OutFile& f) {
+  forget(f);
   flushout(f);
   if (::close(f.fd) != 0 && f.error == 0 && errno != EINTR) f.error = errno;
   f.fd = -1;

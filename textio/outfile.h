@@ -43,6 +43,10 @@ void putblock(OutFile& f, const char* text, std::size_t len);
 // incomplete.
 void discardout(OutFile& f);
 
+// Discards every file that is still open: what a run that ends early does, so that it leaves no
+// incomplete file.
+void discardopenfiles();
+
 // One number as "%24.16f" followed by the separator text.
 void putnumber(OutFile& f, double v, const char* sep, std::size_t seplen);
 

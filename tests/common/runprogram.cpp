@@ -28,7 +28,7 @@ TempDir::~TempDir() {
 }
 
 ProgramResult runprogram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd, long filelimit) {
+                         const std::string& cwd, long filelimit, long memlimit) {
   TempDir capture;
   std::string outpath = capture.file("out"), errpath = capture.file("err");
   pid_t pid = ::fork();
@@ -44,6 +44,10 @@ ProgramResult runprogram(const std::string& program, const std::vector<std::stri
       ::signal(SIGXFSZ, SIG_IGN);
       struct rlimit lim{rlim_t(filelimit), rlim_t(filelimit)};
       ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    if (memlimit >= 0) {
+      struct rlimit lim{rlim_t(memlimit), rlim_t(memlimit)};
+      ::setrlimit(RLIMIT_AS, &lim);
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));

@@ -21,9 +21,9 @@ struct TempDir {
 
 // Runs program with args in directory cwd, standard input empty; standard output and error
 // are captured. With filelimit >= 0 no file it writes may grow beyond that many bytes (a write
-// past it fails with EFBIG).
+// past it fails with EFBIG); with memlimit >= 0 its address space is limited to that many bytes.
 ProgramResult runprogram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd, long filelimit = -1);
+                         const std::string& cwd, long filelimit = -1, long memlimit = -1);
 
 std::string readfile(const std::string& path);
 void writefile(const std::string& path, const std::string& text);
