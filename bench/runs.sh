@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole runs of each program on the bundled large masks, timed with /usr/bin/time -v: wall
-# time and peak memory, one table. Also the time to format and write the same files alone.
+# time and peak memory, one table. Also the time to format and write the same files alone, and
+# to draw them.
 #   bench/runs.sh [build-dir]     (default build/, Release)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +27,7 @@ printf '|%s|%s|%s|\n' "----------------------------------------------" "--------
 s=$masks/r2_4x4_scaling.txt w=$masks/r2_4x4_wavelet.txt
 for n in 9 10; do
   row "gridcasc r=2 4x4 n=$n ratio 1" "$build/gridcasc/gridcasc" "$s" "$w" 2 $n
+  row "  examples/plot on its files" /usr/bin/python3 "$top/examples/plot" "$work" "$work/pictures"
   side=$(( (1 << (n - 1)) * 6 + 1 ))
   row "  its 4 files (${side}^2 numbers) written alone" "$build/bench/grid2d/bench_writefiles" "$work/data" 4 $side $side
   row "gridcasc r=2 4x4 n=$n ratio 8" "$build/gridcasc/gridcasc" "$s" "$w" 2 $n 8

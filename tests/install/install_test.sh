@@ -43,8 +43,8 @@ cd "$tmp/installed"
 printf '%s\n' pictures/hat2d_mat0.png pictures/hat2d_deriv0.png pictures/hermhat_mat0.png \
   pictures/hermhat_mat1.png | cmp - plot2d.out || fail "cascadeplot listed $(cat plot2d.out)"
 [ "$(cat plot1d.out)" = pictures/hermite.png ] || fail "cascadeplot listed $(cat plot1d.out)"
-python3 "$examples/check_pictures" 1200x500 $(cat plot2d.out) >/dev/null || fail "2-D pictures"
-python3 "$examples/check_pictures" 900x600 pictures/hermite.png >/dev/null || fail "1-D picture"
+/usr/bin/python3 "$examples/check_pictures" 1200x500 $(cat plot2d.out) >/dev/null || fail "2-D pictures"
+/usr/bin/python3 "$examples/check_pictures" 900x600 pictures/hermite.png >/dev/null || fail "1-D picture"
 
 # Its failures name it.
 if "$bin/cascadeplot" nothing pictures 2>err; then fail "cascadeplot on a missing file ended with 0"; fi

@@ -18,7 +18,7 @@ import unittest
 
 EXAMPLES = sys.argv.pop(1) if __name__ == "__main__" else os.environ["EXAMPLES_DIR"]
 PLOT = os.path.join(EXAMPLES, "plot")
-FINE = 1300  # grid lines: more than twice the heat map's width in pixels, so thinned
+FINE = 1300  # grid lines: more than twice the side of the heat map's panel in pixels, so thinned
 
 
 def load(path):
@@ -116,8 +116,9 @@ class Plot(unittest.TestCase):
                 # Line 2 (index 1) is not drawn on a thinned axis: it is read all the same.
                 path = self.grid(ny, nx, "".join(lines[:1] + [field(1.0) + "\n"] + lines[2:]))
                 self.fails(self.run, "%s: lines of different lengths" % path)
-                self.grid(ny, nx, "".join(lines[:2] + [lines[2].replace("0.0", "x.y", 1)] + lines[3:]))
-                self.fails(self.run, "%s: line 3 is not a line of numbers" % path)
+                # The first line and column are always drawn, so their numbers are converted.
+                self.grid(ny, nx, "\n" + lines[0].replace("0.0", "x.y", 1) + "".join(lines[1:]))
+                self.fails(self.run, "%s: line 2 is not a line of numbers" % path)
                 self.grid(ny, nx, "".join(lines[:-1]))
                 self.fails(self.run, "%s: %d rows of %d values, but y.dat gives %d and x.dat %d"
                            % (path, ny - 1, nx, ny, nx))
