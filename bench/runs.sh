@@ -2,7 +2,8 @@
 # Whole runs of each program on the bundled large masks, timed with /usr/bin/time -v: wall
 # time and peak memory with one thread and with every CPU, one table. The data files go to a
 # directory in memory (/dev/shm) when there is one, so the figures measure the programs rather
-# than the disk; the deep runs show what the ratio lets a run reach.
+# than the disk; the deep runs show what the ratio lets a run reach. Also the time to format and
+# write the same files alone, and to draw them.
 #   bench/runs.sh [build-dir]     (default build/, Release)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,9 +16,9 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data"
 cd "$work"
 
-row() {  # label, threads (0: all), command...
+row() {  # label, threads (0: all), command...; with keep=1 the files of the run before stay
   local label=$1 threads=$2; shift 2
-  rm -f "$work"/data/* "$work/line.dat"
+  [ "${keep:-0}" = 1 ] || rm -rf "$work"/data/* "$work/line.dat" "$work/pictures"
   local env=()
   [ "$threads" != 0 ] && env=(env OMP_NUM_THREADS="$threads")
   local status=0
@@ -45,6 +46,8 @@ for t in 1 0; do
   row "gridcasc r=2 4x4 n=16 ratio 64" $t "$build/gridcasc/gridcasc" "$s" "$w" 2 16 64
 done
 row "gridcasc r=2 4x4 n=17 ratio 1 (refused)" 0 "$build/gridcasc/gridcasc" "$s" "$w" 2 17 1
+row "gridcasc r=2 4x4 n=10 ratio 1" 0 "$build/gridcasc/gridcasc" "$s" "$w" 2 10
+keep=1 row "  examples/plot on its files" 1 /usr/bin/python3 "$top/examples/plot" "$work" "$work/pictures"
 side=$(( (1 << 9) * 6 + 1 ))
 row "4 files of ${side}^2 numbers written alone" 1 "$build/bench/grid2d/bench_writefiles" "$work/data" 4 $side $side
 if [ -x "$build/linecasc/linecasc" ] && [ -f "$masks/d4_scaling_1d.txt" ]; then

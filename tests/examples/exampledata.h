@@ -5,6 +5,7 @@
 #include <complex>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,19 @@ struct Example2 {
 
 const std::vector<Example1>& examples1();
 const std::vector<Example2>& examples2();
+
+// The examples a property holds for: each property is instantiated over these alone.
+template <class Example, class Holds>
+std::vector<Example> where(const std::vector<Example>& all, Holds holds) {
+  std::vector<Example> some;
+  for (const Example& ex : all)
+    if (holds(ex)) some.push_back(ex);
+  return some;
+}
+
+// Test output names an example by its name.
+inline void PrintTo(const Example1& ex, std::ostream* os) { *os << ex.name; }
+inline void PrintTo(const Example2& ex, std::ostream* os) { *os << ex.name; }
 std::string examplefile(const std::string& dim, const std::string& name, const std::string& kind);
 
 // Numbers of a text file, line by line (empty lines dropped).

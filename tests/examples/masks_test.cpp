@@ -31,7 +31,12 @@ Matrix total(const Mask1& m, int r) {
   return s;
 }
 
+// One fixture per set of examples a property holds for.
 class Masks1 : public ::testing::TestWithParam<Example1> {};
+class Masks1Dilation2 : public Masks1 {};
+class Masks1Orthogonal : public Masks1 {};
+class Masks1ClosedForm : public Masks1 {};
+class Masks1IntegerValues : public Masks1 {};
 
 TEST_P(Masks1, ScalingSumHasTheDilationAsLargestEigenvalue) {
   auto [ex, a, b] = load(GetParam());
@@ -72,9 +77,9 @@ TEST_P(Masks1, WaveletHasZeroMean) {
 
 // For dilation 2 the wavelet completes the scaling mask when the modulation matrix
 // [[A(z), A(-z)], [B(z), B(-z)]] is invertible on the whole unit circle.
-TEST_P(Masks1, WaveletCompletesTheScalingMask) {
+// (Dilation d needs d - 1 wavelets, so the property is one of dilation 2 alone.)
+TEST_P(Masks1Dilation2, WaveletCompletesTheScalingMask) {
   auto [ex, a, b] = load(GetParam());
-  if (ex.d != 2) GTEST_SKIP() << "dilation " << ex.d << " needs more than one wavelet";
   using C = std::complex<double>;
   auto symbol = [&](const Mask1& m, C z, int i, int j) {
     C s = 0;
@@ -97,9 +102,8 @@ TEST_P(Masks1, WaveletCompletesTheScalingMask) {
   EXPECT_GT(smallest, 1e-3);
 }
 
-TEST_P(Masks1, OrthogonalWhereTheFamilyIs) {
+TEST_P(Masks1Orthogonal, FiltersAreOrthogonal) {
   auto [ex, a, b] = load(GetParam());
-  if (!ex.orthogonal) GTEST_SKIP();
   int r = ex.r;
   auto correlate = [&](const Mask1& x, const Mask1& y, int m) {
     Matrix s = zeros(r);
@@ -119,9 +123,8 @@ TEST_P(Masks1, OrthogonalWhereTheFamilyIs) {
   }
 }
 
-TEST_P(Masks1, ClosedFormSatisfiesTheRefinementEquation) {
+TEST_P(Masks1ClosedForm, ClosedFormSatisfiesTheRefinementEquation) {
   auto [ex, a, b] = load(GetParam());
-  if (!ex.phi) GTEST_SKIP() << "no closed form";
   double worst = 0;
   for (int j = -200; j <= 600; ++j) {  // t = j / 97 covers every support here, off the dyadics
     double t = j / 97.0;
@@ -136,9 +139,8 @@ TEST_P(Masks1, ClosedFormSatisfiesTheRefinementEquation) {
   EXPECT_LT(worst, tol);
 }
 
-TEST_P(Masks1, IntegerValuesAreTheRefinementFixedPoint) {
+TEST_P(Masks1IntegerValues, IntegerValuesAreTheRefinementFixedPoint) {
   auto [ex, a, b] = load(GetParam());
-  if (ex.atint.empty()) GTEST_SKIP();
   auto v = [&](int j) { auto it = ex.atint.find(j); return it == ex.atint.end() ? Values(ex.r, 0.0) : it->second; };
   Values total(ex.r, 0.0);
   for (int j = a.lo / (ex.d - 1) - 2; j <= a.hi / (ex.d - 1) + 2; ++j) {
@@ -160,6 +162,15 @@ TEST_P(Masks1, IntegerValuesAreTheRefinementFixedPoint) {
 
 std::string name1(const ::testing::TestParamInfo<Example1>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Examples, Masks1, ::testing::ValuesIn(examples1()), name1);
+INSTANTIATE_TEST_SUITE_P(Examples, Masks1Dilation2,
+                         ::testing::ValuesIn(where(examples1(), [](auto& ex) { return ex.d == 2; })), name1);
+INSTANTIATE_TEST_SUITE_P(Examples, Masks1Orthogonal,
+                         ::testing::ValuesIn(where(examples1(), [](auto& ex) { return ex.orthogonal; })), name1);
+INSTANTIATE_TEST_SUITE_P(Examples, Masks1ClosedForm,
+                         ::testing::ValuesIn(where(examples1(), [](auto& ex) { return bool(ex.phi); })), name1);
+INSTANTIATE_TEST_SUITE_P(Examples, Masks1IntegerValues,
+                         ::testing::ValuesIn(where(examples1(), [](auto& ex) { return !ex.atint.empty(); })),
+                         name1);
 
 // ---------------------------------------------------------------- two dimensions
 
@@ -181,6 +192,8 @@ Matrix total(const Mask2& m, int r) {
 }
 
 class Masks2 : public ::testing::TestWithParam<Example2> {};
+class Masks2Orthogonal : public Masks2 {};
+class Masks2ClosedForm : public Masks2 {};
 
 TEST_P(Masks2, ScalingSumHasFourAsLargestEigenvalue) {
   auto [ex, p, q, start] = load(GetParam());
@@ -218,9 +231,8 @@ TEST_P(Masks2, WaveletHasZeroMeanAndABoxThatHoldsPhi) {
   EXPECT_GE(q.k2hi, p.k2hi);
 }
 
-TEST_P(Masks2, OrthogonalWhereTheFamilyIs) {
+TEST_P(Masks2Orthogonal, FiltersAreOrthogonal) {
   auto [ex, p, q, start] = load(GetParam());
-  if (!ex.orthogonal) GTEST_SKIP();
   for (int m1 = -2; m1 <= 2; ++m1)
     for (int m2 = -2; m2 <= 2; ++m2) {
       Matrix pp = zeros(ex.r), qq = zeros(ex.r), pq = zeros(ex.r);
@@ -247,9 +259,8 @@ Values refine(const Mask2& p, int r, const std::function<Values(int, int)>& v, d
   return sum;
 }
 
-TEST_P(Masks2, ClosedFormSatisfiesTheRefinementEquation) {
+TEST_P(Masks2ClosedForm, ClosedFormSatisfiesTheRefinementEquation) {
   auto [ex, p, q, start] = load(GetParam());
-  if (!ex.phi) GTEST_SKIP() << "no closed form";
   double worst = 0;
   for (int i = -40; i <= 200; i += 3)
     for (int j = -40; j <= 200; j += 3) {
@@ -285,5 +296,9 @@ TEST_P(Masks2, IntegerValuesAreTheRefinementFixedPoint) {
 
 std::string name2(const ::testing::TestParamInfo<Example2>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Examples, Masks2, ::testing::ValuesIn(examples2()), name2);
+INSTANTIATE_TEST_SUITE_P(Examples, Masks2Orthogonal,
+                         ::testing::ValuesIn(where(examples2(), [](auto& ex) { return ex.orthogonal; })), name2);
+INSTANTIATE_TEST_SUITE_P(Examples, Masks2ClosedForm,
+                         ::testing::ValuesIn(where(examples2(), [](auto& ex) { return bool(ex.phi); })), name2);
 
 }  // namespace

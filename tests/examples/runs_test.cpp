@@ -85,6 +85,8 @@ bool close(double got, double want, int ulps, double scale) {
 }
 
 class Runs1 : public ::testing::TestWithParam<Example1> {};
+class Runs1ClosedForm : public Runs1 {};
+class Runs1IntegerValues : public Runs1 {};
 
 TEST_P(Runs1, RunsToStatusZeroWithOneLinePerSample) {
   const Example1& ex = GetParam();
@@ -98,9 +100,8 @@ TEST_P(Runs1, RunsToStatusZeroWithOneLinePerSample) {
   }
 }
 
-TEST_P(Runs1, DeepLevelMatchesTheClosedForm) {
+TEST_P(Runs1ClosedForm, DeepLevelMatchesTheClosedForm) {
   const Example1& ex = GetParam();
-  if (!ex.phi) GTEST_SKIP() << "no closed form";
   Line run(ex, ex.d == 2 ? 11 : 7);
   ASSERT_EQ(run.run.status, 0) << run.run.err;
   double grid = std::pow(ex.d, run.n), scale = 0, worst = 0;
@@ -119,9 +120,8 @@ TEST_P(Runs1, DeepLevelMatchesTheClosedForm) {
 }
 
 // At t = m / d only the integer values enter: psi(m / d) = sum_k B_k phi(m - k).
-TEST_P(Runs1, SamplesAtMultiplesOfOneOverDFollowFromTheIntegerValues) {
+TEST_P(Runs1IntegerValues, SamplesAtMultiplesOfOneOverDFollowFromTheIntegerValues) {
   const Example1& ex = GetParam();
-  if (ex.atint.empty()) GTEST_SKIP();
   Line run(ex, 8);
   ASSERT_EQ(run.run.status, 0) << run.run.err;
   int step = ipow(ex.d, run.n - 1);
@@ -136,6 +136,11 @@ TEST_P(Runs1, SamplesAtMultiplesOfOneOverDFollowFromTheIntegerValues) {
 
 std::string name1(const ::testing::TestParamInfo<Example1>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Examples, Runs1, ::testing::ValuesIn(examples1()), name1);
+INSTANTIATE_TEST_SUITE_P(Examples, Runs1ClosedForm,
+                         ::testing::ValuesIn(where(examples1(), [](auto& ex) { return bool(ex.phi); })), name1);
+INSTANTIATE_TEST_SUITE_P(Examples, Runs1IntegerValues,
+                         ::testing::ValuesIn(where(examples1(), [](auto& ex) { return !ex.atint.empty(); })),
+                         name1);
 
 // ---------------------------------------------------------------- two dimensions
 
@@ -163,6 +168,7 @@ Grid rungrid(const char* program, const Example2& ex, int n, bool startfile = tr
 }
 
 class Runs2 : public ::testing::TestWithParam<Example2> {};
+class Runs2ClosedForm : public Runs2 {};
 
 TEST_P(Runs2, BothProgramsRunToStatusZero) {
   const Example2& ex = GetParam();
@@ -177,9 +183,8 @@ TEST_P(Runs2, BothProgramsRunToStatusZero) {
   }
 }
 
-TEST_P(Runs2, DeepLevelMatchesTheClosedForm) {
+TEST_P(Runs2ClosedForm, DeepLevelMatchesTheClosedForm) {
   const Example2& ex = GetParam();
-  if (!ex.phi) GTEST_SKIP() << "no closed form";
   Mask2 q = readmask2(examplefile("2d", ex.name, "wavelet"), ex.r, ex.r * ex.r);
   Grid g = rungrid(GRIDCASC, ex, 7);
   ASSERT_EQ(g.run.status, 0) << g.run.err;
@@ -204,6 +209,8 @@ TEST_P(Runs2, DeepLevelMatchesTheClosedForm) {
 
 std::string name2(const ::testing::TestParamInfo<Example2>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Examples, Runs2, ::testing::ValuesIn(examples2()), name2);
+INSTANTIATE_TEST_SUITE_P(Examples, Runs2ClosedForm,
+                         ::testing::ValuesIn(where(examples2(), [](auto& ex) { return bool(ex.phi); })), name2);
 
 const Example2& example2(const std::string& name) {
   for (auto& ex : examples2())
