@@ -24,6 +24,9 @@ void failrun(int status, const char* message) {
 }
 
 int guardedrun(int (*run)(int, char**), int argc, char** argv) {
+  // A runtime that gives up on its own (the threading library out of memory) still exits
+  // through here: no incomplete file stays behind.
+  std::atexit(textio::discardopenfiles);
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {

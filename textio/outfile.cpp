@@ -26,6 +26,17 @@ void forget(OutFile& f) {
 
 }  // namespace
 
+OutFile::OutFile(OutFile&& o) noexcept
+    : fd(o.fd), path(std::move(o.path)), regular(o.regular), buf(std::move(o.buf)), used(o.used), error(o.error) {
+  for (OutFile*& p : openfiles())
+    if (p == &o) p = this;
+  o.fd = -1;
+}
+
+OutFile::~OutFile() {
+  if (fd >= 0) discardout(*this);
+}
+
 bool openout(OutFile& f, const char* path) {
   // Everything that can fail for want of memory comes before the file is created.
   f.path = path;

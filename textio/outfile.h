@@ -8,6 +8,8 @@
 
 namespace textio {
 
+// A file that is still open when its OutFile goes away (a run unwound by a failed allocation)
+// is incomplete and is discarded.
 struct OutFile {
   int fd = -1;
   std::string path;
@@ -15,6 +17,11 @@ struct OutFile {
   std::unique_ptr<char[]> buf;
   std::size_t used = 0;
   int error = 0;               // first errno met while writing; later writes are skipped
+
+  OutFile() = default;
+  OutFile(OutFile&& o) noexcept;
+  OutFile& operator=(OutFile&&) = delete;
+  ~OutFile();
 };
 
 inline constexpr std::size_t outbufsize = std::size_t(1) << 20;
