@@ -6,15 +6,16 @@
 //
 // The report goes to standard output, except when standard output carries the PhiatInt file:
 // then it goes to standard error, so that the file stays clean. Errors always go to standard
-// error. Exit statuses:
+// error, naming the file. Exit statuses:
 //    0  the file is written (warnings, if any, are in the report);
-//   -1  usage, a bad multiplicity, a mask too large, or an output file that cannot be written;
-//       an unreadable mask file ends the run as it ends gridcasc's ("Can not open files,
-//       exit!" on standard output, or one line on standard error for a malformed file);
+//   -1  usage, a bad multiplicity, a mask too large, a mask file that cannot be opened or read
+//       (malformed files get gridcasc's messages), a mask holding an infinity or a nan, or an
+//       output file that cannot be written;
 //    1  memory ran out ("Could not allocate memery!" on standard error);
-//    2  the mask yields no values: T has no eigenvector for the eigenvalue 1, none of its
-//       eigenvectors can be scaled to a partition of unity, or the mask's sum has no real
-//       eigenvalue. The report is printed first; no file is written.
+//    2  phiatint cannot vouch for any values: T has no eigenvector for the eigenvalue 1, none
+//       of its eigenvectors can be scaled to a partition of unity, the mask's sum has no real
+//       eigenvalue, the operator's scale is too large to resolve the eigenvalue 1, or the
+//       values found fail their check. The report is printed first; no file is written.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "grid2d.h"
 #include "intoperator.h"
 #include "intvalues.h"
+#include "maskfile.h"
 #include "masksum.h"
 #include "phiatintfile.h"
 #include "report.h"
@@ -61,6 +63,12 @@ int multiplicity(const char* text) {
   return int(v);
 }
 
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
+}
+
 int run(int argc, char** argv) {
   if (argc < 3 || argc > 4) usage();
   const int r = multiplicity(argv[2]);
@@ -69,20 +77,26 @@ int run(int argc, char** argv) {
 
   IntPoints pts;
   pts.r = r;
-  GridStack P = readmask(argv[1], r, pts.box);
+  GridStack P = readscalingmask(argv[1], r, pts.box);
   if (pts.unknowns() > maxunknowns)
     fail(-1, "the support box " + std::to_string(pts.nx()) + " x " + std::to_string(pts.ny()) +
                  " with multiplicity " + std::to_string(r) + " gives " + std::to_string(pts.unknowns()) +
                  " unknowns at the integer points, more than the " + std::to_string(maxunknowns) +
                  " phiatint takes on");
 
-  MaskSum sum = checkmasksum(P, pts.box, r);
   Eigen::MatrixXd T = intoperator(P, pts);
-  Spectrum eigs = intspectrum(T);
+  const double scale = operatorscale(T);
+  if (scale > maxoperatorscale)
+    fail(2, "the operator at the integer points has the scale " + number(scale) +
+                " (its largest row sum of magnitudes), beyond the " + number(maxoperatorscale) +
+                " up to which its eigenvalues can be told apart from 1, so no values can be vouched for");
+  MaskSum sum = checkmasksum(P, pts.box, r);
+  Spectrum eigs = intspectrum(T, scale);
   const int sumrules = sum.hasy ? sumruleorder(P, pts.box, r, sum.y) : 0;
   IntValues values;
   if (sum.hasy) values = intvalues(T, pts, sum.y);
   else values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
+  vouch(values, eigs.atone, scale);
 
   printreport(report, pts, sum, eigs, sumrules, values);
   std::fflush(report);

@@ -36,7 +36,8 @@ bool simple(const Spectrum& eigs, const IntValues& values) {
 
 }  // namespace
 
-Spectrum intspectrum(const Eigen::MatrixXd& T) {
+Spectrum intspectrum(const Eigen::MatrixXd& T, double scale) {
+  const double tol = laddertolerance * scale;
   Spectrum eigs;
   Eigen::EigenSolver<Eigen::MatrixXd> es(T, false);
   Eigen::VectorXcd ev = es.eigenvalues();
@@ -48,14 +49,14 @@ Spectrum intspectrum(const Eigen::MatrixXd& T) {
   if (!sorted.empty()) eigs.nearestone = sorted[0];
   for (std::complex<double> l : sorted) {
     if (std::abs(l - 1.0) < std::abs(eigs.nearestone - 1.0)) eigs.nearestone = l;
-    if (std::abs(l - 1.0) <= laddertolerance) {
+    if (std::abs(l - 1.0) <= tol) {
       ++eigs.atone;
     } else if (!anyother || std::abs(l) > std::abs(eigs.largestother)) {
       eigs.largestother = l;
       anyother = true;
     }
   }
-  eigs.othersbelowone = !anyother || std::abs(eigs.largestother) < 1.0 - laddertolerance;
+  eigs.othersbelowone = !anyother || std::abs(eigs.largestother) < 1.0 - tol;
 
   return eigs;
 }

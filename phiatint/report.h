@@ -19,8 +19,8 @@
 #include "masksum.h"
 #include "sumrules.h"
 
-// An eigenvalue of T within this distance of 1 (or of a rung 2^-a) counts as that value;
-// loose enough for the splitting of a multiple eigenvalue by rounding.
+// An eigenvalue of T within this distance of 1, times the operator's scale, counts as 1; loose
+// enough for the splitting of a multiple eigenvalue by rounding.
 inline constexpr double laddertolerance = 1e-6;
 
 struct Spectrum {
@@ -31,7 +31,7 @@ struct Spectrum {
   std::complex<double> nearestone = 0;    // the eigenvalue nearest 1
 };
 
-Spectrum intspectrum(const Eigen::MatrixXd& T);
+Spectrum intspectrum(const Eigen::MatrixXd& T, double scale);
 
 // The findings that make the cascade unreliable, one sentence each.
 std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& eigs, const IntValues& values);
