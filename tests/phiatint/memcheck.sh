@@ -31,5 +31,7 @@ check 0 "$examples/2d/box4_scaling.txt" 1
 check 255 inf.txt 1 phi.txt
 check 2 scaled4.txt 1 phi.txt
 check 2 scaled8.txt 1 phi.txt
+check 0 --1d "$examples/1d/hermite_scaling.txt" 2
+check 0 --1d "$examples/1d/hat3_scaling.txt" 1 3
 [ "$failed" -eq 0 ] && echo "memcheck: every run clean"
 exit "$failed"
