@@ -7,15 +7,8 @@
 #include <array>
 #include <string>
 
+#include "mask.h"
 #include "matrixsequence.h"
-
-// A mask as read: its support bounds and the coefficients by position, position p holding the
-// coefficient of mask index low + p.
-struct Mask {
-  int low = 0, high = 0;
-  int length = 0;  // high - low
-  MatrixSequence coef;
-};
 
 // Capacity of the level table: levels 1..999.
 inline constexpr int leveltablesize = 1000;

@@ -1,8 +1,5 @@
-// The two mask files: two support bounds, then the (high - low + 1) * r * r coefficient values
-// in order of increasing mask index, row by row within a coefficient; any white space between
-// numbers. Each value is echoed with "%8.6f " as it is read, one line per coefficient headed by
-// its position. A file that cannot give the bounds or a value where one is due is refused,
-// named in the message.
+// The two mask files of a linecasc run, and the reader behind them. Each value is echoed with
+// "%8.6f " as it is read, one line per coefficient headed by its position.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +9,7 @@
 
 #include "endrun.h"
 #include "linecasc.h"
+#include "mask.h"
 #include "numreader.h"
 
 using textio::NumRead;
@@ -19,11 +17,11 @@ using textio::NumRead;
 namespace {
 
 [[noreturn]] void badmask(const char* path, const std::string& detail) {
-  badinput(std::string("Bad mask file \"") + path + "\": " + detail + ".");
+  failrun(-1, std::string("Bad mask file \"") + path + "\": " + detail + ".\n");
 }
 
 // The bounds, then every value into a new sequence, echoed under header (a printf format
-// taking the position).
+// taking the position) unless it is null.
 Mask readmask(std::FILE* f, const char* path, int r, const char* header) {
   Mask m;
   int bound[2] = {0, 0};
@@ -45,34 +43,32 @@ Mask readmask(std::FILE* f, const char* path, int r, const char* header) {
   m.coef = allocmatrixsequence(0, m.length, r);
 
   for (int p = 0; p <= m.length; ++p) {
-    std::printf(header, p);
+    if (header) std::printf(header, p);
     double* coefficient = m.coef.at(p);
     for (int j = 0; j < r; ++j)
       for (int k = 0; k < r; ++k) {
         double& entry = coefficient[std::size_t(j) * std::size_t(r) + std::size_t(k)];
         NumRead got = textio::readreal(f, entry);
         if (got != NumRead::ok) {
-          std::fputs("\n", stdout);  // close the echo line before the message
+          if (header) std::fputs("\n", stdout);  // close the echo line before the message
           badmask(path, std::string(textio::describe(got)) + " where row " + std::to_string(j) + ", column " +
                             std::to_string(k) + " of coefficient " + std::to_string(p) + " is due");
         }
-        std::printf("%8.6f ", entry);
+        if (header) std::printf("%8.6f ", entry);
       }
-    std::fputs("\n", stdout);
+    if (header) std::fputs("\n", stdout);
   }
   return m;
 }
 
-// One mask file, open only while it is read: its open-failure message, its reading line, then
-// the bounds and values with their echo.
+}  // namespace
+
 Mask readmaskfile(const char* path, int r, const char* openfailure, const char* readingline, const char* header) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "r"), &std::fclose);
   if (!f) failrun(-1, openfailure);
-  std::fputs(readingline, stdout);
+  if (readingline) std::fputs(readingline, stdout);
   return readmask(f.get(), path, r, header);
 }
-
-}  // namespace
 
 void readscalingmask(LineRun& run) {
   run.a = readmaskfile(run.scalpath, run.r, "Can not open files for reading the mask!\n",

@@ -9,7 +9,7 @@
 #include "endrun.h"
 #include "membudget.h"
 
-void FreeBlock::operator()(double* p) const { std::free(p); }
+void FreeSequenceBlock::operator()(double* p) const { std::free(p); }
 
 namespace {
 

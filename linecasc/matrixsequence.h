@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 
-struct FreeBlock {
+struct FreeSequenceBlock {
   void operator()(double* p) const;
 };
-using Block = std::unique_ptr<double[], FreeBlock>;
+using Block = std::unique_ptr<double[], FreeSequenceBlock>;
 
 struct MatrixSequence {
   Block block;

@@ -1,5 +1,7 @@
 #include "intoperator.h"
 
+#include <algorithm>
+
 Eigen::MatrixXd intoperator(const GridStack& P, const IntPoints& pts) {
   const Box& s = pts.box;
   const int r = pts.r;
@@ -16,4 +18,10 @@ Eigen::MatrixXd intoperator(const GridStack& P, const IntPoints& pts) {
               T(pts.unknown(jx, jy, c), pts.unknown(x, y, d)) += P[std::size_t(c * r + d)].at(k1, k2);
         }
   return T;
+}
+
+double operatorscale(const Eigen::MatrixXd& T) {
+  double big = 1.0;
+  for (Eigen::Index i = 0; i < T.rows(); ++i) big = std::max(big, T.row(i).cwiseAbs().sum());
+  return big;
 }

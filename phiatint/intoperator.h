@@ -30,3 +30,11 @@ inline constexpr long long maxunknowns = 2000;
 
 // T for the mask P (grid row*r + col holds entry (row, col) of P_k) over its support s.
 Eigen::MatrixXd intoperator(const GridStack& P, const IntPoints& pts);
+
+// The scale the tests on T are relative to: max(1, ||T||_inf), the largest row sum of the
+// magnitudes, or 1 when that is smaller (the eigenvalue 1 itself sets that scale).
+double operatorscale(const Eigen::MatrixXd& T);
+
+// Beyond this scale the tolerance of the eigenvalue test (laddertolerance times the scale)
+// reaches 1/2: an eigenvalue 1 can no longer be told from 0, and phiatint vouches for nothing.
+inline constexpr double maxoperatorscale = 5e5;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -90,4 +91,28 @@ IntValues intvalues(const Eigen::MatrixXd& T, const IntPoints& pts, const Eigen:
   out.normalisation = 1.0 - res(n);
   out.found = true;
   return out;
+}
+
+void vouch(IntValues& values, int atone, double scale) {
+  if (!values.found) return;
+  char text[400];
+  if (!values.v.allFinite() || !std::isfinite(values.residual)) {
+    values.failure = "the values found are not finite numbers";
+  } else if (values.eigenspacedim > atone) {
+    std::snprintf(text, sizeof text,
+                  "T - I has %d independent null vectors, but only %d eigenvalues of T lie at 1: the "
+                  "operator is too ill-conditioned to tell whether 1 is an eigenvalue, so no values "
+                  "can be vouched for",
+                  values.eigenspacedim, atone);
+    values.failure = text;
+  } else if (values.residual > residualtolerance * scale) {
+    std::snprintf(text, sizeof text,
+                  "the values found satisfy T phi = phi only to %.3g (relative), more than %.3g (%.0e "
+                  "times the operator's scale %.6g), so they cannot be vouched for",
+                  values.residual, residualtolerance * scale, residualtolerance, scale);
+    values.failure = text;
+  } else {
+    return;
+  }
+  values.found = false;
 }

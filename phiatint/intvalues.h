@@ -17,6 +17,8 @@
 #include "intoperator.h"
 
 inline constexpr double kerneltolerance = 1e-8;
+// The residual max |T v - v| / max |v| the values may keep, relative to the operator's scale.
+inline constexpr double residualtolerance = 1e-10;
 // Components smaller than this, relative to the largest, are rounding noise and are set to 0.
 inline constexpr double zerotolerance = 1e-15;
 
@@ -35,3 +37,10 @@ struct IntValues {
 Eigen::VectorXd sumrow(const IntPoints& pts, const Eigen::VectorXd& y);
 
 IntValues intvalues(const Eigen::MatrixXd& T, const IntPoints& pts, const Eigen::VectorXd& y);
+
+// Whether the values found can be vouched for: finite, with a residual within
+// residualtolerance times the scale, and from an eigenspace no larger than the count atone of
+// eigenvalues at 1 (the two tests of the eigenvalue 1 must agree: a null space of T - I that
+// the spectrum does not show is rounding on an operator too ill-conditioned to tell). When not,
+// found turns false and failure says why.
+void vouch(IntValues& values, int atone, double scale);

@@ -1,33 +1,47 @@
 // phiatint scalingmask multiplicity [output]
+// phiatint --1d scalmask multi [dilation]
 //
 // The values of the refinable function vector at the integer points of the scaling mask's
 // support box, computed from the mask alone, written as a PhiatInt file (to output, or to
-// standard output without it) for gridcasc to start its cascade from; and a report on the mask.
+// standard output without it) for gridcasc to start its cascade from; and a report on the mask,
+// with the Sobolev exponent of the refinable function vector. With --1d it reads a 1-D mask as
+// linecasc reads it and reports on it (the sum, the sum rules, the exponent), writing no file.
 //
 // The report goes to standard output, except when standard output carries the PhiatInt file:
 // then it goes to standard error, so that the file stays clean. Errors always go to standard
-// error. Exit statuses:
+// error, naming the file. Exit statuses:
 //    0  the file is written (warnings, if any, are in the report);
-//   -1  usage, a bad multiplicity, a mask too large, or an output file that cannot be written;
-//       an unreadable mask file ends the run as it ends gridcasc's ("Can not open files,
-//       exit!" on standard output, or one line on standard error for a malformed file);
+//   -1  usage, a bad multiplicity or dilation, a mask too large (at the integer points or for
+//       the transition operator), a mask file that cannot be opened or read
+//       (malformed files get gridcasc's messages), a mask holding an infinity or a nan, or an
+//       output file that cannot be written;
 //    1  memory ran out ("Could not allocate memery!" on standard error);
-//    2  the mask yields no values: T has no eigenvector for the eigenvalue 1, none of its
-//       eigenvectors can be scaled to a partition of unity, or the mask's sum has no real
-//       eigenvalue. The report is printed first; no file is written.
+//    2  phiatint cannot vouch for any values: T has no eigenvector for the eigenvalue 1, none
+//       of its eigenvectors can be scaled to a partition of unity, the mask's sum has no real
+//       eigenvalue, the operator's scale is too large to resolve the eigenvalue 1, or the
+//       values found fail their check; or the transition operator's scale is too large for the
+//       exponent. The report is printed first; no file is written.
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
 
+#include <cmath>
+
+#include "endrun.h"
 #include "grid2d.h"
 #include "intoperator.h"
+#include "latticemask.h"
+#include "mask.h"
 #include "intvalues.h"
+#include "maskfile.h"
 #include "masksum.h"
 #include "phiatintfile.h"
 #include "report.h"
 #include "sumrules.h"
+#include "transition.h"
 
 namespace {
 
@@ -36,9 +50,11 @@ constexpr int maxmultiplicity = 79;
 
 [[noreturn]] void usage() {
   std::fputs("Usage: phiatint scalingmask multiplicity [output]\n"
+             "       phiatint --1d scalmask multi [dilation]\n"
              "  Computes the values of the refinable function vector at the integer points from the\n"
-             "  scaling mask and writes them as a PhiatInt file to output (standard output when it\n"
-             "  is absent), with a report on the mask.\n",
+             "  2-D scaling mask and writes them as a PhiatInt file to output (standard output when\n"
+             "  it is absent), with a report on the mask and the Sobolev exponent. With --1d: the\n"
+             "  report on a 1-D mask with the dilation (default 2), no file.\n",
              stderr);
   std::exit(-1);
 }
@@ -61,7 +77,67 @@ int multiplicity(const char* text) {
   return int(v);
 }
 
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
+}
+
+// A dilation of magnitude 2 up to 2^15 (the windows' index arithmetic stays in 32 bits).
+int dilation(const char* text) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || std::labs(v) < 2 || std::labs(v) > 32768) {
+    std::fprintf(stderr, "Bad dilation \"%s\": it must be an integer from 2 to 32768 in magnitude.\n", text);
+    std::exit(-1);
+  }
+  return int(v);
+}
+
+void checktransitionsize(const LatticeMask& P) {
+  const Window w = transitionwindow(P);
+  const long long n = w.points() * P.r * P.r;
+  if (n > maxtransitionunknowns)
+    fail(-1, "the transition operator of the mask has " + std::to_string(n) + " unknowns on its window, more than the " +
+                 std::to_string(maxtransitionunknowns) + " phiatint takes on");
+}
+
+void refusenonfinite(const char* path, const Mask& m, int r) {
+  for (int p = 0; p <= m.length; ++p)
+    for (int c = 0; c < r * r; ++c) {
+      const double v = m.coef.at(p)[c];
+      if (std::isfinite(v)) continue;
+      failrun(-1, "Bad mask file \"" + std::string(path) + "\": row " + std::to_string(c / r) + ", column " +
+                      std::to_string(c % r) + " of coefficient " + std::to_string(p) + " is " + number(v) +
+                      "; every value of a mask must be a finite number.\n");
+    }
+}
+
+// phiatint --1d scalmask multi [dilation]
+int runline(int argc, char** argv) {
+  if (argc < 4 || argc > 5) usage();
+  const int r = multiplicity(argv[3]);
+  const int d = argc == 5 ? dilation(argv[4]) : 2;
+  const char* path = argv[2];
+  const std::string openfailure = "phiatint: cannot open " + std::string(path) + " for reading: ";
+  std::FILE* probe = std::fopen(path, "r");
+  if (!probe) fail(-1, "cannot open " + std::string(path) + " for reading: " + std::strerror(errno));
+  std::fclose(probe);
+  Mask mask = readmaskfile(path, r, (openfailure + "it vanished.\n").c_str(), nullptr, nullptr);
+  refusenonfinite(path, mask, r);
+  const LatticeMask P = latticemask(mask, r, d);
+  checktransitionsize(P);
+
+  MaskSum sum = checkmasksum(P);
+  const int sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
+  Sobolev sobolev = sobolevexponent(P, sumrules);
+  if (!sobolev.computed) fail(2, sobolev.failure);
+  printlinereport(stdout, P, sum, sumrules, sobolev);
+  return 0;
+}
+
 int run(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--1d") == 0) return runline(argc, argv);
   if (argc < 3 || argc > 4) usage();
   const int r = multiplicity(argv[2]);
   const char* output = argc == 4 ? argv[3] : nullptr;
@@ -69,22 +145,32 @@ int run(int argc, char** argv) {
 
   IntPoints pts;
   pts.r = r;
-  GridStack P = readmask(argv[1], r, pts.box);
+  GridStack P = readscalingmask(argv[1], r, pts.box);
   if (pts.unknowns() > maxunknowns)
     fail(-1, "the support box " + std::to_string(pts.nx()) + " x " + std::to_string(pts.ny()) +
                  " with multiplicity " + std::to_string(r) + " gives " + std::to_string(pts.unknowns()) +
                  " unknowns at the integer points, more than the " + std::to_string(maxunknowns) +
                  " phiatint takes on");
 
-  MaskSum sum = checkmasksum(P, pts.box, r);
   Eigen::MatrixXd T = intoperator(P, pts);
-  Spectrum eigs = intspectrum(T);
-  const int sumrules = sum.hasy ? sumruleorder(P, pts.box, r, sum.y) : 0;
+  const double scale = operatorscale(T);
+  if (scale > maxoperatorscale)
+    fail(2, "the operator at the integer points has the scale " + number(scale) +
+                " (its largest row sum of magnitudes), beyond the " + number(maxoperatorscale) +
+                " up to which its eigenvalues can be told apart from 1, so no values can be vouched for");
+  const LatticeMask L = latticemask(P, pts.box, r);
+  checktransitionsize(L);
+  MaskSum sum = checkmasksum(L);
+  Spectrum eigs = intspectrum(T, scale);
+  const int sumrules = sum.hasy ? sumruleorder(L, sum.y) : 0;
+  Sobolev sobolev = sobolevexponent(L, sumrules);
   IntValues values;
   if (sum.hasy) values = intvalues(T, pts, sum.y);
   else values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
+  vouch(values, eigs.atone, scale);
 
-  printreport(report, pts, sum, eigs, sumrules, values);
+  if (!sobolev.computed) fail(2, sobolev.failure);
+  printreport(report, pts, sum, eigs, sumrules, values, sobolev);
   std::fflush(report);
   if (!values.found) fail(2, values.failure);
 

@@ -6,13 +6,15 @@
 namespace {
 
 // Entries of M summed over the box in the order k1, then k2, as gridcasc prints them.
-Eigen::MatrixXd sumofmask(const GridStack& P, const Support& s, int r) {
+Eigen::MatrixXd sumofmask(const LatticeMask& P) {
+  const Box& s = P.box;
+  const int r = P.r;
   Eigen::MatrixXd M(r, r);
   for (int c = 0; c < r; ++c)
     for (int d = 0; d < r; ++d) {
       double sum = 0.0;
       for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
-        for (int k2 = s.ylo; k2 <= s.yhi; ++k2) sum += P[std::size_t(c * r + d)].at(k1, k2);
+        for (int k2 = s.ylo; k2 <= s.yhi; ++k2) sum += P.at(k1, k2)[c * r + d];
       M(c, d) = sum;
     }
   return M;
@@ -33,9 +35,11 @@ Eigen::VectorXd lefteigenvector(const Eigen::MatrixXd& M, double lambda) {
 
 }  // namespace
 
-MaskSum checkmasksum(const GridStack& P, const Support& s, int r) {
+MaskSum checkmasksum(const LatticeMask& P) {
   MaskSum m;
-  m.M = sumofmask(P, s, r);
+  m.det = P.det();
+  const double det = m.det;
+  m.M = sumofmask(P);
   Eigen::EigenSolver<Eigen::MatrixXd> es(m.M, false);
   Eigen::VectorXcd ev = es.eigenvalues();
   std::vector<std::complex<double>> sorted(ev.data(), ev.data() + ev.size());
@@ -43,26 +47,26 @@ MaskSum checkmasksum(const GridStack& P, const Support& s, int r) {
                    [](auto a, auto b) { return std::abs(a) > std::abs(b); });
   m.eigenvalues = Eigen::Map<Eigen::VectorXcd>(sorted.data(), Eigen::Index(sorted.size()));
 
-  const double tol = 4 * fourtolerance;
-  int fours = 0;
+  const double tol = det * dettolerance;
+  int dets = 0;
   double largestother = 0.0;
   double nearest = 0.0;
   for (std::complex<double> l : sorted) {
-    if (std::abs(l - 4.0) <= tol) {
-      ++fours;
+    if (std::abs(l - det) <= tol) {
+      ++dets;
     } else {
       largestother = std::max(largestother, std::abs(l));
     }
     bool real = std::abs(l.imag()) <= 1e-12 * std::max(1.0, std::abs(l));
-    if (real && (!m.hasy || std::abs(l.real() - 4.0) < std::abs(nearest - 4.0))) {
+    if (real && (!m.hasy || std::abs(l.real() - det) < std::abs(nearest - det))) {
       m.hasy = true;
       nearest = l.real();
     }
   }
-  m.hasfour = fours > 0;
-  m.fourdominant = fours == 1 && largestother < 4.0 - tol;
+  m.hasdet = dets > 0;
+  m.detdominant = dets == 1 && largestother < det - tol;
   if (m.hasy) {
-    m.lambda = m.hasfour ? 4.0 : nearest;
+    m.lambda = m.hasdet ? det : nearest;
     m.y = lefteigenvector(m.M, m.lambda);
   }
   return m;

@@ -36,7 +36,8 @@ bool simple(const Spectrum& eigs, const IntValues& values) {
 
 }  // namespace
 
-Spectrum intspectrum(const Eigen::MatrixXd& T) {
+Spectrum intspectrum(const Eigen::MatrixXd& T, double scale) {
+  const double tol = laddertolerance * scale;
   Spectrum eigs;
   Eigen::EigenSolver<Eigen::MatrixXd> es(T, false);
   Eigen::VectorXcd ev = es.eigenvalues();
@@ -48,30 +49,36 @@ Spectrum intspectrum(const Eigen::MatrixXd& T) {
   if (!sorted.empty()) eigs.nearestone = sorted[0];
   for (std::complex<double> l : sorted) {
     if (std::abs(l - 1.0) < std::abs(eigs.nearestone - 1.0)) eigs.nearestone = l;
-    if (std::abs(l - 1.0) <= laddertolerance) {
+    if (std::abs(l - 1.0) <= tol) {
       ++eigs.atone;
     } else if (!anyother || std::abs(l) > std::abs(eigs.largestother)) {
       eigs.largestother = l;
       anyother = true;
     }
   }
-  eigs.othersbelowone = !anyother || std::abs(eigs.largestother) < 1.0 - laddertolerance;
+  eigs.othersbelowone = !anyother || std::abs(eigs.largestother) < 1.0 - tol;
 
   return eigs;
 }
 
-std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& eigs, const IntValues& values) {
+std::vector<std::string> sumwarnings(const MaskSum& sum) {
   std::vector<std::string> w;
-  if (!sum.hasfour) {
-    std::string nearest = sum.hasy ? " (its real eigenvalue nearest 4 is " + number(sum.lambda) + ")" : "";
-    w.push_back("The sum of the scaling mask does not have the eigenvalue 4" + nearest +
+  const std::string det = std::to_string(sum.det);
+  if (!sum.hasdet) {
+    std::string nearest = sum.hasy ? " (its real eigenvalue nearest " + det + " is " + number(sum.lambda) + ")" : "";
+    w.push_back("The sum of the scaling mask does not have the eigenvalue " + det + nearest +
                 ": the mask is not normalised, so the cascade does not converge to a refinable "
                 "function vector, and the scale of the values written is only a makeshift one.");
-  } else if (!sum.fourdominant) {
-    w.push_back("4 is not the only eigenvalue of largest modulus of the sum of the scaling mask "
+  } else if (!sum.detdominant) {
+    w.push_back(det + " is not the only eigenvalue of largest modulus of the sum of the scaling mask "
                 "(the eigenvalues are " + list(sum.eigenvalues, sum.eigenvalues.size()) +
                 "): the cascade may diverge or converge to something other than these values.");
   }
+  return w;
+}
+
+std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& eigs, const IntValues& values) {
+  std::vector<std::string> w = sumwarnings(sum);
   if (values.eigenspacedim > 0 && !simple(eigs, values))
     w.push_back("The eigenvalue 1 of the operator at the integer points is not simple (" +
                 std::to_string(eigs.atone) + " eigenvalues at 1, " + std::to_string(values.eigenspacedim) +
@@ -84,25 +91,74 @@ std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& eigs, cons
   return w;
 }
 
-void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,
-                 const IntValues& values) {
-  const Box& b = pts.box;
-  std::fprintf(out, "Scaling mask supported on [%d,%d][%d,%d], multiplicity %d: %lld integer points, %lld unknowns.\n",
-               b.xlo, b.xhi, b.ylo, b.yhi, pts.r, pts.points(), pts.unknowns());
-
+void printmasksum(std::FILE* out, const MaskSum& sum) {
   std::fputs("\nThe sum of the scaling mask:\n", out);
   for (Eigen::Index c = 0; c < sum.M.rows(); ++c) {
     for (Eigen::Index d = 0; d < sum.M.cols(); ++d) std::fprintf(out, " %10.6f", sum.M(c, d));
     std::fputs("\n", out);
   }
   std::fprintf(out, "Its eigenvalues: %s\n", list(sum.eigenvalues, sum.eigenvalues.size()).c_str());
-  std::fprintf(out, "4 is an eigenvalue: %s; the only one of largest modulus: %s.\n", sum.hasfour ? "yes" : "no",
-               sum.fourdominant ? "yes" : "no");
+  std::fprintf(out, "%d is an eigenvalue: %s; the only one of largest modulus: %s.\n", sum.det,
+               sum.hasdet ? "yes" : "no", sum.detdominant ? "yes" : "no");
   if (sum.hasy) {
     std::fprintf(out, "Left eigenvector y for the eigenvalue %s (largest entry 1):", number(sum.lambda).c_str());
     for (double v : sum.y) std::fprintf(out, " %.10g", v);
     std::fputs("\n", out);
   }
+}
+
+void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
+  std::fprintf(out, "\nThe transition operator on the window [%d,%d]", -s.window.rx, s.window.rx);
+  if (dims == 2) std::fprintf(out, "[%d,%d]", -s.window.ry, s.window.ry);
+  std::fprintf(out, " (%lld unknowns):\n", s.unknowns);
+  std::fputs("Its eigenvalues of largest modulus (* set aside as polynomial):", out);
+  for (Eigen::Index i = 0; i < std::min<Eigen::Index>(shownvalues, s.eigenvalues.size()); ++i)
+    std::fprintf(out, "%s%s%s", i ? "  " : " ", number(s.eigenvalues(i)).c_str(), s.polynomial[std::size_t(i)] ? "*" : "");
+  if (s.eigenvalues.size() > shownvalues) std::fputs("  ...", out);
+  std::fputs("\n", out);
+  if (s.setaside.empty()) {
+    std::fputs("Set aside as polynomial: none.\n", out);
+  } else {
+    std::fputs("Set aside as polynomial:", out);
+    for (std::size_t i = 0; i < s.setaside.size(); ++i)
+      std::fprintf(out, "%s %.10g x%d", i ? ";" : "", s.setaside[i].first, s.setaside[i].second);
+    std::fputs(".\n", out);
+  }
+  std::fprintf(out, "rho = %.10g, the largest modulus of the others.\n", s.rho);
+  if (std::isinf(s.exponent))
+    std::fputs("Sobolev exponent: infinite\n", out);
+  else
+    std::fprintf(out, "Sobolev exponent: %.6f\n", s.exponent);
+  if (s.converges)
+    std::fputs("The cascade converges in L2: yes\n", out);
+  else if (s.sumrules < 1)
+    std::fputs("The cascade converges in L2: no (no sum rule)\n", out);
+  else
+    std::fprintf(out, "The cascade converges in L2: no (rho = %.10g >= 1)\n", s.rho);
+}
+
+void printlinereport(std::FILE* out, const LatticeMask& P, const MaskSum& sum, int sumrules, const Sobolev& s) {
+  std::fprintf(out, "Scaling mask supported on [%d,%d], multiplicity %d, dilation %d.\n", P.box.xlo, P.box.xhi, P.r,
+               P.d);
+  printmasksum(out, sum);
+  if (sumrules > 0)
+    std::fprintf(out, "Sum rules of order %d%s: the polynomials of degree below %d are combinations of the shifts of "
+                 "phi.\n", sumrules, sumrules == maxsumrules ? " at least" : "", sumrules);
+  else
+    std::fputs("Sum rules: none; y P_e = y fails for a coset sum P_e, so there is no partition of unity.\n", out);
+  printsobolev(out, s, 1);
+  std::vector<std::string> w = sumwarnings(sum);
+  if (!w.empty()) std::fputs("\n", out);
+  for (const std::string& line : w) std::fprintf(out, "WARNING: %s\n", line.c_str());
+}
+
+void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,
+                 const IntValues& values, const Sobolev& sobolev) {
+  const Box& b = pts.box;
+  std::fprintf(out, "Scaling mask supported on [%d,%d][%d,%d], multiplicity %d: %lld integer points, %lld unknowns.\n",
+               b.xlo, b.xhi, b.ylo, b.yhi, pts.r, pts.points(), pts.unknowns());
+
+  printmasksum(out, sum);
 
   std::fprintf(out, "\nThe operator T at the integer points (%lld x %lld):\n", pts.unknowns(), pts.unknowns());
   std::fprintf(out, "Its eigenvalues of largest modulus: %s\n", list(eigs.eigenvalues, shownvalues).c_str());
@@ -122,6 +178,8 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
   if (values.found)
     std::fprintf(out, "The values found satisfy T phi = phi to %.3g (relative), y . sum_j phi(j) = %.17g.\n",
                  values.residual, values.normalisation);
+
+  printsobolev(out, sobolev, 2);
 
   std::vector<std::string> w = warnings(sum, eigs, values);
   if (!w.empty()) std::fputs("\n", out);

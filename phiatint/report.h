@@ -18,9 +18,10 @@
 #include "intvalues.h"
 #include "masksum.h"
 #include "sumrules.h"
+#include "transition.h"
 
-// An eigenvalue of T within this distance of 1 (or of a rung 2^-a) counts as that value;
-// loose enough for the splitting of a multiple eigenvalue by rounding.
+// An eigenvalue of T within this distance of 1, times the operator's scale, counts as 1; loose
+// enough for the splitting of a multiple eigenvalue by rounding.
 inline constexpr double laddertolerance = 1e-6;
 
 struct Spectrum {
@@ -31,12 +32,15 @@ struct Spectrum {
   std::complex<double> nearestone = 0;    // the eigenvalue nearest 1
 };
 
-Spectrum intspectrum(const Eigen::MatrixXd& T);
+Spectrum intspectrum(const Eigen::MatrixXd& T, double scale);
 
 // The findings that make the cascade unreliable, one sentence each.
 std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& eigs, const IntValues& values);
 
-// The whole report, ending with the warnings, to out.
+// The whole report of a 2-D mask, ending with the warnings, to out.
 // sumrules is the order sumruleorder gives.
 void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,
-                 const IntValues& values);
+                 const IntValues& values, const Sobolev& sobolev);
+
+// The report of a 1-D mask: its sum, the sum rules, the transition operator and the exponent.
+void printlinereport(std::FILE* out, const LatticeMask& P, const MaskSum& sum, int sumrules, const Sobolev& s);

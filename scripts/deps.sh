@@ -11,6 +11,7 @@ command -v clang++ >/dev/null || need+=(clang)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 [ -d /usr/include/eigen3 ] || need+=(libeigen3-dev)
+command -v valgrind >/dev/null || need+=(valgrind)
 /usr/bin/python3 -c 'import matplotlib, numpy' 2>/dev/null || need+=(python3-matplotlib python3-numpy)
 [ ${#need[@]} -eq 0 ] && exit 0
 sudo=""

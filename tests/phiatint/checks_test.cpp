@@ -123,7 +123,6 @@ TEST(CommandLine, UsageAndMultiplicity) {
 // Whatever gridcasc says about a bad scaling mask file, phiatint says too, with the same status.
 TEST(MaskFiles, FailLikeGridcasc) {
   const char* files[] = {
-      nullptr,                        // no such file
       "2 0 0 2\n-1\n",                // reversed box
       "0 2 0\n",                      // cut short in the box
       "0 2 0 2\n3 0 1\n-1\n",         // record outside the box
@@ -132,14 +131,71 @@ TEST(MaskFiles, FailLikeGridcasc) {
   };
   for (const char* text : files) {
     TempDir dir;
-    if (text) writefile(dir.file("scal.txt"), text);
+    writefile(dir.file("scal.txt"), text);
     writefile(dir.file("wav.txt"), "0 0 0 0\n0 0 1\n-1\n");
     ProgramResult grid = runprogram(GRIDCASC, {"scal.txt", "wav.txt", "1", "3"}, dir.path);
     ProgramResult phi = runprogram(PHIATINT, {"scal.txt", "1", "phi.txt"}, dir.path);
     EXPECT_NE(grid.status, 0);
-    EXPECT_EQ(phi.status, grid.status) << (text ? text : "missing");
+    EXPECT_EQ(phi.status, grid.status) << text;
     EXPECT_EQ(phi.out, grid.out);
     EXPECT_EQ(phi.err, grid.err);
+    EXPECT_FALSE(fileexists(dir.file("phi.txt")));
+  }
+}
+
+// gridcasc says "Can not open files, exit!" on standard output; phiatint's standard output may
+// be the data stream, so it names the file on standard error.
+TEST(MaskFiles, MissingFileNamedOnStandardError) {
+  TempDir dir;
+  ProgramResult run = runprogram(PHIATINT, {"missing.txt", "1"}, dir.path);
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "phiatint: cannot open missing.txt for reading: No such file or directory.\n");
+}
+
+// An infinity or a nan is refused before any eigenproblem, naming the file and the entry.
+TEST(MaskFiles, NonFiniteValuesRefused) {
+  struct {
+    const char* text;
+    std::string err;
+  } table[] = {
+      {"0 2 0 2\n0 0 inf\n1 1 1\n-1\n",
+       "Bad input file \"mask.txt\": entry (0, 0) of the coefficient at (0, 0) is inf; every value of a mask must "
+       "be a finite number.\n"},
+      {"0 2 0 2\n0 0 1\n1 1 nan\n-1\n",
+       "Bad input file \"mask.txt\": entry (0, 0) of the coefficient at (1, 1) is nan; every value of a mask must "
+       "be a finite number.\n"},
+      {"-1 1 -1 1\n2 1 0 0 0 -inf\n-1\n",
+       "Bad input file \"mask.txt\": entry (1, 1) of the coefficient at (1, 0) is -inf; every value of a mask must "
+       "be a finite number.\n"},
+  };
+  for (const auto& t : table) {
+    TempDir dir;
+    writefile(dir.file("mask.txt"), t.text);
+    const int r = std::string(t.text).find("-inf") == std::string::npos ? 1 : 2;
+    for (bool tofile : {true, false}) {
+      std::vector<std::string> args{"mask.txt", std::to_string(r)};
+      if (tofile) args.push_back("phi.txt");
+      ProgramResult run = runprogram(PHIATINT, args, dir.path);
+      EXPECT_EQ(run.status, 255) << t.text;
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, t.err);
+      EXPECT_FALSE(fileexists(dir.file("phi.txt")));
+    }
+  }
+}
+
+// T = s N with N nilpotent: no eigenvalue 1 at any scale. Small scales show an invertible T - I;
+// large ones make T - I numerically singular, and phiatint must not take that for an
+// eigenvector.
+TEST(Checks, NoEigenvalueOneAtAnyScale) {
+  for (const char* s : {"3", "1e3", "1e4", "3e4", "1e5", "1e6", "1e8", "1e16", "1e300"}) {
+    TempDir dir;
+    writefile(dir.file("mask.txt"), format("0 2 0 2\n0 0 %s\n1 1 %s\n0 1 -%s\n-1\n", s, s, s));
+    ProgramResult run = runprogram(PHIATINT, {"mask.txt", "1", "phi.txt"}, dir.path);
+    EXPECT_EQ(run.status, 2) << s << "\n" << run.out << run.err;
+    EXPECT_EQ(run.err.rfind("phiatint: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.out.find("satisfy T phi = phi"), std::string::npos) << run.out;
     EXPECT_FALSE(fileexists(dir.file("phi.txt")));
   }
 }

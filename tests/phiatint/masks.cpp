@@ -64,6 +64,15 @@ std::string masktext(const Mask2& m) {
   return t + "-1\n";
 }
 
+std::string masktext(const Mask1& m) {
+  std::string t = format("%d %d\n", m.lo, m.lo + int(m.coef.size()) - 1);
+  for (const auto& c : m.coef) {
+    for (double v : c) t += format(" %.17g", v);
+    t += "\n";
+  }
+  return t;
+}
+
 Mask1 hermite() {
   return {-1, 2, {{0.5, 0.75, -0.125, -0.125}, {1, 0, 0, 0.5}, {0.5, -0.75, 0.125, -0.125}}};
 }

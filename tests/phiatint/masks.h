@@ -31,6 +31,8 @@ Mask2 scaled(Mask2 m, double factor);
 
 // The file text, values written with "%.17g".
 std::string masktext(const Mask2& m);
+// The 1-D file text: the bounds, then the coefficients row by row.
+std::string masktext(const Mask1& m);
 
 // The cubic Hermite pair (value and slope interpolants) on -1..1, and the scalar masks.
 Mask1 hermite();

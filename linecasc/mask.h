@@ -1,0 +1,21 @@
+// The one-dimensional mask files, read by linecasc and by phiatint --1d: two support bounds,
+// then the (high - low + 1) * r * r coefficient values in order of increasing mask index, row
+// by row within a coefficient; any white space between numbers. A file that cannot give the
+// bounds or a value where one is due is refused, named in the message (status -1).
+#pragma once
+
+#include "matrixsequence.h"
+
+// A mask as read: its support bounds and the coefficients by position, position p holding the
+// coefficient of mask index low + p.
+struct Mask {
+  int low = 0, high = 0;
+  int length = 0;  // high - low
+  MatrixSequence coef;
+};
+
+// One mask file, open only while it is read. When it cannot be opened: openfailure on standard
+// error and status -1. Otherwise readingline on standard output (unless null), then the bounds
+// and values, each value echoed with "%8.6f " on one line per coefficient headed by header (a
+// printf format taking the position); a null header echoes nothing.
+Mask readmaskfile(const char* path, int r, const char* openfailure, const char* readingline, const char* header);
