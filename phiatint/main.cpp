@@ -45,9 +45,6 @@
 
 namespace {
 
-// gridcasc names component c of its data files by the character '0' + c, up to r = 79.
-constexpr int maxmultiplicity = 79;
-
 [[noreturn]] void usage() {
   std::fputs("Usage: phiatint scalingmask multiplicity [output]\n"
              "       phiatint --1d scalmask multi [dilation]\n"
@@ -56,14 +53,10 @@ constexpr int maxmultiplicity = 79;
              "  it is absent), with a report on the mask and the Sobolev exponent. With --1d: the\n"
              "  report on a 1-D mask with the dilation (default 2), no file.\n",
              stderr);
-  std::exit(-1);
+  endrun(-1);
 }
 
-[[noreturn]] void fail(int status, const std::string& text) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "phiatint: %s.\n", text.c_str());
-  std::exit(status);
-}
+[[noreturn]] void fail(int status, const std::string& text) { failrun(status, "phiatint: " + text + ".\n"); }
 
 // The whole argument must be a decimal integer from 1 to maxmultiplicity (gridcasc takes the
 // leading digits; a new program can afford to refuse "2x"). The message is gridcasc's.
@@ -72,7 +65,7 @@ int multiplicity(const char* text) {
   long v = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || v < 1 || v > maxmultiplicity) {
     std::fprintf(stderr, "Bad multiplicity \"%s\": it must be an integer from 1 to %d.\n", text, maxmultiplicity);
-    std::exit(-1);
+    endrun(-1);
   }
   return int(v);
 }
@@ -89,7 +82,7 @@ int dilation(const char* text) {
   long v = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || std::labs(v) < 2 || std::labs(v) > 32768) {
     std::fprintf(stderr, "Bad dilation \"%s\": it must be an integer from 2 to 32768 in magnitude.\n", text);
-    std::exit(-1);
+    endrun(-1);
   }
   return int(v);
 }
@@ -183,10 +176,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    allocationfailure();
-  }
-}
+int main(int argc, char** argv) { return guardedrun(run, argc, argv); }

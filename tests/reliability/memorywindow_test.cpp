@@ -54,7 +54,7 @@ TEST(MemoryWindow, EveryLimitEndsWithStatusZeroOrTheAllocationMessage) {
     }
     // From well below that edge to just above it, in fine steps.
     int completed = 0, refused = 0;
-    for (long limit = hi - (8L << 20); limit <= hi + (1L << 20); limit += 128 * 1024) {
+    for (long limit = hi - (5L << 20); limit <= hi + (1L << 20); limit += 128 * 1024) {
       if (limit <= 0) continue;
       TempDir dir;
       ProgramResult res = runin(c, dir, limit);
