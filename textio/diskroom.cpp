@@ -4,7 +4,6 @@
 #include <map>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace textio {
 namespace {
@@ -53,9 +52,9 @@ std::string diskshortfall(const std::vector<PlannedFile>& files) {
     if (::stat(dir.c_str(), &dst) != 0 || ::statvfs(dir.c_str(), &vfs) != 0) continue;
     Volume& v = volumes[static_cast<unsigned long long>(dst.st_dev)];
     if (v.first.empty()) {
-      // Root may write into the blocks kept back from other users.
-      double blocks = ::geteuid() == 0 ? double(vfs.f_bfree) : double(vfs.f_bavail);
-      v.free = blocks * double(vfs.f_frsize);
+      // The blocks available to unprivileged users: the blocks kept back for root are not
+      // counted (on some volumes they cannot be written at all).
+      v.free = double(vfs.f_bavail) * double(vfs.f_frsize);
       v.first = f.path;
     }
     v.free += reclaimed;

@@ -22,10 +22,10 @@ bool openout(OutFile& f, const char* path) {
   return true;
 }
 
-void flushout(OutFile& f) {
-  const char* p = f.buf.get();
-  std::size_t left = f.used;
-  f.used = 0;
+namespace {
+
+// Hands len bytes to the file, unless a write has failed before.
+void writeall(OutFile& f, const char* p, std::size_t left) {
   while (left > 0 && f.error == 0) {
     ssize_t n = ::write(f.fd, p, left);
     if (n < 0) {
@@ -38,6 +38,24 @@ void flushout(OutFile& f) {
       left -= std::size_t(n);
     }
   }
+}
+
+}  // namespace
+
+void flushout(OutFile& f) {
+  std::size_t used = f.used;
+  f.used = 0;
+  writeall(f, f.buf.get(), used);
+}
+
+void putblock(OutFile& f, const char* text, std::size_t len) {
+  if (len <= outbufsize - f.used) {
+    std::memcpy(f.buf.get() + f.used, text, len);
+    f.used += len;
+    return;
+  }
+  flushout(f);
+  writeall(f, text, len);
 }
 
 void putnumber(OutFile& f, double v, const char* sep, std::size_t seplen) {

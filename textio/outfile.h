@@ -35,6 +35,10 @@ inline void putbytes(OutFile& f, const char* text, std::size_t len) {
   }
 }
 
+// A block of text formatted elsewhere: copied into the buffer when it fits there, else written
+// straight after what the buffer holds, without a copy.
+void putblock(OutFile& f, const char* text, std::size_t len);
+
 // One number as "%24.16f" followed by the separator text.
 void putnumber(OutFile& f, double v, const char* sep, std::size_t seplen);
 

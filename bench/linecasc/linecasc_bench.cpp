@@ -61,7 +61,7 @@ Level makelevel(int q, int r) {
   v.next = allocmatrixsequence(0, N[std::size_t(q)], r);
   std::memcpy(v.prev.at(0), v.a.at(0), std::size_t(v.La + 1) * v.a.stride * sizeof(double));
   for (int k = 2; k < q; ++k) {
-    subdivisionlevel(v.prev, N[std::size_t(k) - 1], v.a, v.La, v.d, v.next, N[std::size_t(k)]);
+    subdivisionlevel(v.prev, N[std::size_t(k) - 1], v.a, v.La, v.d, v.next, 0, N[std::size_t(k)]);
     std::swap(v.prev, v.next);
   }
   v.prevlast = N[std::size_t(q) - 1];
@@ -70,7 +70,7 @@ Level makelevel(int q, int r) {
   // Both loops must give the same doubles (checked where the naive loop is quick enough).
   Level w = {};
   w.next = allocmatrixsequence(0, v.last, r);
-  subdivisionlevel(v.prev, v.prevlast, v.a, v.La, v.d, v.next, v.last);
+  subdivisionlevel(v.prev, v.prevlast, v.a, v.La, v.d, v.next, 0, v.last);
   naivelevel(v.prev, v.prevlast, v.a, v.La, v.d, w.next, v.last);
   if (std::memcmp(v.next.at(0), w.next.at(0), (std::size_t(v.last) + 1) * v.a.stride * sizeof(double)) != 0) {
     std::fprintf(stderr, "the two level loops differ\n");
@@ -86,7 +86,7 @@ void levelloop(benchmark::State& state) {
     if (naive)
       naivelevel(v.prev, v.prevlast, v.a, v.La, v.d, v.next, v.last);
     else
-      subdivisionlevel(v.prev, v.prevlast, v.a, v.La, v.d, v.next, v.last);
+      subdivisionlevel(v.prev, v.prevlast, v.a, v.La, v.d, v.next, 0, v.last);
     benchmark::DoNotOptimize(v.next.at(0)[0]);
   }
   state.counters["indices"] = v.last + 1;
