@@ -56,3 +56,13 @@ void readarguments(LineRun& run, int argc, char** argv) {
                     " the iteration can be at most " + std::to_string(deepest) + ".");
   run.D = int(D);
 }
+
+void warnnegativedilation(const LineRun& run) {
+  if (run.d >= 0) return;
+  std::fflush(stdout);  // a console shared by both streams keeps the order of the lines
+  std::fprintf(stderr,
+               "Warning: the dilation %d is negative: the samples follow the non-negative index scheme (each level "
+               "gathers only the terms with i + %d m <= La) and are not the cascade of the refinement equation with "
+               "that dilation.\n",
+               run.d, run.D);
+}

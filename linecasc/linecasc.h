@@ -9,6 +9,7 @@
 
 #include "mask.h"
 #include "matrixsequence.h"
+#include "stream.h"
 
 // Capacity of the level table: levels 1..999.
 inline constexpr int leveltablesize = 1000;
@@ -28,7 +29,7 @@ struct LineRun {
   std::array<int, leveltablesize> N{};  // N[q]: last index of level q, for q = 1..n
   int G = 1;                            // grid factor D^(n-1) of the wavelet samples
 
-  MatrixSequence c, cnext, w;  // current level, next level, wavelet samples: each over 0..N[n]
+  SampleStream stream;  // the windows of the levels and the blocks of samples
 };
 
 // One line on standard error after what standard output holds so far, then exit status -1.
@@ -42,10 +43,13 @@ void readarguments(LineRun& run, int argc, char** argv);
 void readscalingmask(LineRun& run);
 void readwaveletmask(LineRun& run);
 
-// The level table and its lines, the working sequences, the start copy, levels 2..n-1 and the
-// wavelet samples at level n.
+// After the run-parameter line: for d < 0, one warning line on standard error.
+void warnnegativedilation(const LineRun& run);
+
+// The level table and its lines; the storage of the sample stream and the cascade's lines.
 void buildleveltable(LineRun& run);
 void runcascade(LineRun& run);
 
-// The data file and the closing lines.
-void writedatafile(const LineRun& run);
+// The room on the disk, the data file with levels 2..n-1 and the samples streamed into it, and
+// the closing lines.
+void writedatafile(LineRun& run);

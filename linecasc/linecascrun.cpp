@@ -6,10 +6,11 @@
 int runlinecasc(int argc, char** argv) {
   LineRun run;
   readarguments(run, argc, argv);  // r, n, d; the default dilation
-  readscalingmask(run);            // a, its echo, the run-parameter and support lines
+  readscalingmask(run);            // a, its echo, the run-parameter line (and the warning for
+                                   // d < 0) and the support line
   readwaveletmask(run);            // b, its echo and support line
   buildleveltable(run);            // N[1..n], G
-  runcascade(run);                 // levels 2..n-1, then w at level n
-  writedatafile(run);              // the data file, status 0
+  runcascade(run);                 // the windows' storage and the cascade's lines
+  writedatafile(run);              // levels and samples streamed into the data file
   return 0;
 }

@@ -1,6 +1,7 @@
 // linecasc: the one-dimensional cascade of a refinable function vector with r x r matrix masks
 // and an integer dilation, and the samples of its wavelet function vector, written to one
 // plain-text data file of abscissae and component values.
+#include "endrun.h"
 #include "linecascrun.h"
 
-int main(int argc, char** argv) { return runlinecasc(argc, argv); }
+int main(int argc, char** argv) { return guardedrun(runlinecasc, argc, argv); }

@@ -1,5 +1,5 @@
-// The two mask files of a linecasc run, and the reader behind them. Each value is echoed with
-// "%8.6f " as it is read, one line per coefficient headed by its position.
+// The reader of the one-dimensional mask files. Each value is echoed with "%8.6f " as it is
+// read, one line per coefficient headed by its position.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "endrun.h"
-#include "linecasc.h"
 #include "mask.h"
 #include "numreader.h"
 
@@ -68,17 +67,4 @@ Mask readmaskfile(const char* path, int r, const char* openfailure, const char* 
   if (!f) failrun(-1, openfailure);
   if (readingline) std::fputs(readingline, stdout);
   return readmask(f.get(), path, r, header);
-}
-
-void readscalingmask(LineRun& run) {
-  run.a = readmaskfile(run.scalpath, run.r, "Can not open files for reading the mask!\n",
-                       "Reading the mask for the scaling function vector...\n", "Scaling Mask[%d]=");
-  std::printf("dilation=%d, multiplicity=%d, Iteration of subdivision=%d\n", run.d, run.r, run.n);
-  std::printf("Scaling mask is supported on [%d %d]\n\n", run.a.low, run.a.high);
-}
-
-void readwaveletmask(LineRun& run) {
-  run.b = readmaskfile(run.wavpath, run.r, "Can not open file containing the wavelet mask for reading!\n",
-                       "Reading the mask for the wavelet function vector...\n", "Wavelet Mask[%d]=");
-  std::printf("Wavelet mask is supported on [%d %d]\n\n", run.b.low, run.b.high);
 }

@@ -4,14 +4,18 @@
 //   x0 = (sLow + (D-1)*wLow) / (D*(D-1)),   x1 = (sHigh + (D-1)*wHigh) / (D*(D-1)),
 //
 // with all components 0.0; between them sample i stands at x(i) = i / D^n + x0 with the column
-// 0 entries w(i)[0][0], ..., w(i)[r-1][0].
+// 0 entries w(i)[0][0], ..., w(i)[r-1][0]. Before the file is opened, the disk must have room
+// for all of it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "diskroom.h"
 #include "endrun.h"
 #include "linecasc.h"
 #include "outfile.h"
+#include "stream.h"
 
 namespace {
 
@@ -29,25 +33,25 @@ void putzeroline(textio::OutFile& f, double x, int r) {
   textio::putbytes(f, "\n", 1);
 }
 
+// N[n] + 3 lines of r + 1 fields of 25 characters and the line break; a value wider than its
+// field only adds.
+double datafilebytes(int top, int r) { return (double(top) + 3) * ((double(r) + 1) * 25 + 1); }
+
 }  // namespace
 
-void writedatafile(const LineRun& run) {
+void writedatafile(LineRun& run) {
   const int Gout = run.G * run.D;
   const int top = run.N[std::size_t(run.n)];
-  const std::size_t r = std::size_t(run.r);
 
+  const std::string shortfall = textio::diskshortfall({{run.datapath, datafilebytes(top, run.r)}});
+  if (!shortfall.empty()) failrun(-1, shortfall + "\n");
   textio::OutFile f;
   if (!textio::openout(f, run.datapath)) {
     failrun(-1, "Can not open files for writing!\n");
   }
   const double x0 = supportend(run.a.low, run.b.low, run.D);
   putzeroline(f, x0, run.r);
-  for (int i = 0; i <= top; ++i) {
-    textio::putnumber(f, double(i) / double(Gout) + x0, " ", 1);
-    const double* sample = run.w.at(i);
-    for (std::size_t j = 0; j < r; ++j) textio::putnumber(f, sample[j * r], " ", 1);
-    textio::putbytes(f, "\n", 1);
-  }
+  streamsamples(run, f, x0, Gout);
   std::printf("iteration=%d Size=[%d %d] Grid=%d\n", run.n, 0, top, Gout);
   putzeroline(f, supportend(run.a.high, run.b.high, run.D), run.r);
   if (!textio::closeout(f)) {

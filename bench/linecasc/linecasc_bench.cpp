@@ -1,7 +1,7 @@
 // Timings of linecasc: one subdivision level as the program computes it (only the m with
 // 0 <= i - d*m <= La) against the loop that tests every m of the previous level, on the same
-// level of a 4-coefficient mask; and a deep run of the built program from mask files to the
-// data file.
+// level of a 4-coefficient mask; and deep runs of the built program from mask files to the
+// data file, with one thread and with every CPU.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -61,7 +61,7 @@ Level makelevel(int q, int r) {
   v.next = allocmatrixsequence(0, N[std::size_t(q)], r);
   std::memcpy(v.prev.at(0), v.a.at(0), std::size_t(v.La + 1) * v.a.stride * sizeof(double));
   for (int k = 2; k < q; ++k) {
-    subdivisionlevel(v.prev, N[std::size_t(k) - 1], v.a, v.La, v.d, v.next, N[std::size_t(k)]);
+    subdivisionlevel(v.prev, N[std::size_t(k) - 1], v.a, v.La, v.d, v.next, 0, N[std::size_t(k)]);
     std::swap(v.prev, v.next);
   }
   v.prevlast = N[std::size_t(q) - 1];
@@ -70,7 +70,7 @@ Level makelevel(int q, int r) {
   // Both loops must give the same doubles (checked where the naive loop is quick enough).
   Level w = {};
   w.next = allocmatrixsequence(0, v.last, r);
-  subdivisionlevel(v.prev, v.prevlast, v.a, v.La, v.d, v.next, v.last);
+  subdivisionlevel(v.prev, v.prevlast, v.a, v.La, v.d, v.next, 0, v.last);
   naivelevel(v.prev, v.prevlast, v.a, v.La, v.d, w.next, v.last);
   if (std::memcmp(v.next.at(0), w.next.at(0), (std::size_t(v.last) + 1) * v.a.stride * sizeof(double)) != 0) {
     std::fprintf(stderr, "the two level loops differ\n");
@@ -86,7 +86,7 @@ void levelloop(benchmark::State& state) {
     if (naive)
       naivelevel(v.prev, v.prevlast, v.a, v.La, v.d, v.next, v.last);
     else
-      subdivisionlevel(v.prev, v.prevlast, v.a, v.La, v.d, v.next, v.last);
+      subdivisionlevel(v.prev, v.prevlast, v.a, v.La, v.d, v.next, 0, v.last);
     benchmark::DoNotOptimize(v.next.at(0)[0]);
   }
   state.counters["indices"] = v.last + 1;
@@ -101,9 +101,12 @@ void BM_NaiveLevelLoop(benchmark::State& state) { levelloop<true>(state); }
 BENCHMARK(BM_LevelLoop)->Args({10, 1})->Args({13, 1})->Args({10, 2})->Args({20, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveLevelLoop)->Args({10, 1})->Args({13, 1})->Args({10, 2})->Unit(benchmark::kMillisecond);
 
-// linecasc 1 scal wav out 20: the 4-coefficient scaling mask and a 12-coefficient wavelet mask,
-// N[20] = 3 (2^19 - 1) + 11 * 2^19 = 7340029, so 7340030 samples in a 374 MB data file.
+// linecasc 1 scal wav out n: the 4-coefficient scaling mask and a 12-coefficient wavelet mask,
+// at n = 20 N[20] = 3 (2^19 - 1) + 11 * 2^19 = 7340029, so 7340030 samples in a 374 MB data
+// file; the levels are computed window by window as the samples stream out. Arguments: n and
+// the thread count (0 for OpenMP's default, every CPU).
 void BM_DeepRun(benchmark::State& state) {
+  const int n = int(state.range(0)), threads = int(state.range(1));
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("linecasc-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::string scal = (dir / "scal.txt").string(), wav = (dir / "wav.txt").string(), out = (dir / "out.dat").string();
@@ -117,21 +120,24 @@ void BM_DeepRun(benchmark::State& state) {
     for (int p = 0; p < 12; ++p) std::fprintf(f, "%.17g\n", (p % 2 ? -1 : 1) * d4[p % 4] / 3);
     std::fclose(f);
   }
+  const std::string level = std::to_string(n), count = std::to_string(threads);
   for (auto _ : state) {
     pid_t pid = fork();
     if (pid == 0) {
       int null = open("/dev/null", O_WRONLY);
       dup2(null, 1);
-      execl(LINECASC_PATH, LINECASC_PATH, "1", scal.c_str(), wav.c_str(), out.c_str(), "20", (char*)nullptr);
+      if (threads > 0) setenv("OMP_NUM_THREADS", count.c_str(), 1);
+      execl(LINECASC_PATH, LINECASC_PATH, "1", scal.c_str(), wav.c_str(), out.c_str(), level.c_str(), (char*)nullptr);
       _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("linecasc failed");
   }
-  state.counters["samples"] = 7340030;
+  state.counters["samples"] = double(3 * ((1 << (n - 1)) - 1) + 11 * (1 << (n - 1)) + 1);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_DeepRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DeepRun)->Args({20, 1})->Args({20, 0})->Args({22, 1})->Args({22, 0})->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->UseRealTime();
 
 }  // namespace

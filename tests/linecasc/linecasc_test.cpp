@@ -8,94 +8,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/statvfs.h>
+
+#include "diskroom.h"
+#include "linecascrun.h"
+#include "linerun.h"
+#include "membudget.h"
 #include "runprogram.h"
 
 namespace {
 
-template <typename... T>
-std::string format(const char* fmt, T... v) {
-  char text[512];
-  std::snprintf(text, sizeof text, fmt, v...);
-  return text;
-}
-
-struct MaskText {
-  int low, high;
-  std::vector<double> values;  // (high - low + 1) * r * r, in file order
-};
-
-std::string filetext(const MaskText& m) {
-  std::string t = format("%d %d\n", m.low, m.high);
-  for (double v : m.values) t += format("%.17g\n", v);
-  return t;
-}
-
-std::string echo(const char* header, const MaskText& m, int r) {
-  std::string t;
-  std::size_t next = 0;
-  for (int p = 0; p <= m.high - m.low; ++p) {
-    t += format(header, p);
-    for (int e = 0; e < r * r; ++e) t += format("%8.6f ", m.values[next++]);
-    t += "\n";
-  }
-  return t;
-}
-
-// What a run is given and the level table it must report.
-struct RunInput {
-  int r, n;
-  std::string d;  // the sixth argument; empty for the default dilation
-  MaskText scal, wav;
-  std::vector<int> N;  // N[1..n]
-  int grid;            // |d|^n
-};
-
-std::vector<std::string> arguments(const RunInput& s, const std::string& datafile) {
-  std::vector<std::string> args{std::to_string(s.r), "scal.txt", "wav.txt", datafile, std::to_string(s.n)};
-  if (!s.d.empty()) args.push_back(s.d);
-  return args;
-}
-
-// The console text of the run; complete adds the two lines of a written data file.
-std::string transcript(const RunInput& s, bool complete) {
-  std::string t;
-  if (s.d.empty()) t += "The default dilation factor is 2!\n";
-  t += "Reading the mask for the scaling function vector...\n" + echo("Scaling Mask[%d]=", s.scal, s.r);
-  t += format("dilation=%d, multiplicity=%d, Iteration of subdivision=%d\n", s.d.empty() ? 2 : std::atoi(s.d.c_str()),
-              s.r, s.n);
-  t += format("Scaling mask is supported on [%d %d]\n\n", s.scal.low, s.scal.high);
-  t += "Reading the mask for the wavelet function vector...\n" + echo("Wavelet Mask[%d]=", s.wav, s.r);
-  t += format("Wavelet mask is supported on [%d %d]\n\n", s.wav.low, s.wav.high);
-  for (int q = 1; q <= s.n; ++q) t += format("interation=%d, size of data=[%d  %d]\n", q, 0, s.N[std::size_t(q) - 1]);
-  t += "Starting calculate subdivision data.\n";
-  for (int q = 2; q <= s.n - 1; ++q) t += format("Calculating subdivision level=%d...\n", q);
-  t += "Finishing calculation and starting output data, wait...\n";
-  if (complete) {
-    t += format("iteration=%d Size=[%d %d] Grid=%d\n", s.n, 0, s.N.back(), s.grid);
-    t += "Finishing outputing data!\n";
-  }
-  return t;
-}
-
-std::string dataline(double x, const std::vector<double>& values) {
-  std::string t = format("%24.16f ", x);
-  for (double v : values) t += format("%24.16f ", v);
-  return t + "\n";
-}
-
-// The data file: the zero line at x0, sample i at i / grid + x0, the zero line at x1.
-std::string datafile(int grid, double x0, double x1, const std::vector<std::vector<double>>& rows) {
-  std::vector<double> zeros(rows.front().size(), 0.0);
-  std::string t = dataline(x0, zeros);
-  for (std::size_t i = 0; i < rows.size(); ++i) t += dataline(double(i) / grid + x0, rows[i]);
-  return t + dataline(x1, zeros);
-}
-
-ProgramResult runinput(const TempDir& dir, const RunInput& s, const std::string& out) {
-  writefile(dir.file("scal.txt"), filetext(s.scal));
-  writefile(dir.file("wav.txt"), filetext(s.wav));
-  return runprogram(LINECASC_PATH, arguments(s, out), dir.path);
-}
 
 const MaskText hat{0, 2, {0.5, 1, 0.5}};
 const MaskText difference{0, 1, {1, -1}};
@@ -165,7 +87,7 @@ TEST_P(LinecascCase, WholeOutput) {
   TempDir dir;
   ProgramResult res = runinput(dir, c.input, "out.dat");
   EXPECT_EQ(res.status, 0);
-  EXPECT_EQ(res.err, "");
+  EXPECT_EQ(res.err, warning(c.input));
   EXPECT_EQ(res.out, transcript(c.input, true));
   std::string file = readfile(dir.file("out.dat"));
   EXPECT_EQ(file, datafile(c.input.grid, c.x0, c.x1, c.rows));
@@ -335,14 +257,60 @@ const std::vector<BadCase> badcases{
         // N[q] = 8 (2^q - 1) passes 2^31 at q = 29.
         BadCase{"LevelsBeyondIndices", {"1", "S", "W", "O", "30"}, "0 8\n" + values(9, 0.25), difftext,
                 "Too large a run: level 29 would end at index 4294967288, beyond the 32-bit index range.\n", 255},
-        // 1.6e9 indices of 4 x 4 matrices, three times: about 600 GB.
-        BadCase{"MemoryBeyondMachine", {"4", "S", "W", "O", "30"}, "0 1\n" + values(32, 0.5), "0 1\n" + values(32, 0.5),
-                "Could not allocate memery!\n", 1},
         // The data file may hold 1000 bytes, far fewer than the 385 lines of 51 bytes of this run.
         BadCase{"WriteFails", {"1", "S", "W", "O", "8"}, hattext, difftext,
                 "Could not write {O}: File too large\n", 255, 1000}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinecascBadInput, testing::ValuesIn(badcases),
                          [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// A run whose windows and blocks do not fit beside the masks: the memory message after the level
+// table, status 1, before anything is allocated or written.
+TEST(LinecascMemoryDeathTest, StorageBeyondTheBudget) {
+  TempDir dir;
+  writefile(dir.file("scal.txt"), hattext);
+  writefile(dir.file("wav.txt"), difftext);
+  const std::string out = dir.file("out.dat");
+  std::vector<std::string> words{"linecasc", "1", dir.file("scal.txt"), dir.file("wav.txt"), out, "12"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  EXPECT_EXIT(
+      {
+        if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+        textio::capmemory(4096);  // the masks' few bytes fit; one block of samples does not
+        runlinecasc(int(words.size()), argv.data());
+      },
+      testing::ExitedWithCode(1), testing::Eq("Could not allocate memery!\n"));
+  EXPECT_FALSE(fileexists(out));
+}
+
+// A run whose data file cannot fit on the file system of the test's temporary directory: about
+// 2^30 lines of r + 1 fields, with r chosen from the free space there. Refused before the file
+// is opened, after the whole transcript of the cascade.
+TEST(LinecascDisk, FileBeyondTheFreeSpaceIsRefused) {
+  TempDir dir;
+  struct statvfs vfs;
+  ASSERT_EQ(::statvfs(dir.path.c_str(), &vfs), 0);
+  const double free = double(vfs.f_bavail) * double(vfs.f_frsize);
+  const double lines = double(1 << 30) + 2;  // N[30] = 2^30 - 1 for two-coefficient masks, d = 2
+  const int r = int(free / (lines * 25)) + 1;
+  if (r > 64) GTEST_SKIP() << "the temporary directory has " << textio::bytestext(free) << " free";
+  const double bytes = lines * ((r + 1) * 25 + 1);
+  RunInput s{r, 30, "", {0, 1, std::vector<double>(std::size_t(2 * r * r), 0.5)},
+             {0, 1, std::vector<double>(std::size_t(2 * r * r), -0.25)}, {}, 1 << 30};
+  for (int q = 1; q <= 29; ++q) s.N.push_back((1 << q) - 1);
+  s.N.push_back((1 << 30) - 1);
+  ProgramResult res = runinput(dir, s, dir.file("out.dat"));
+  EXPECT_EQ(res.status, 255);
+  EXPECT_EQ(res.out, transcript(s, false));
+  const std::string head = "Not enough room on the disk: the data files need " +
+                           textio::bytestext(bytes + double(vfs.f_frsize)) + ", and the file system that holds " +
+                           dir.file("out.dat") + " has ";
+  EXPECT_EQ(res.err.substr(0, head.size()), head);
+  EXPECT_EQ(res.err.substr(res.err.size() - 7), " free.\n");
+  EXPECT_EQ(res.err.find('\n'), res.err.size() - 1);
+  EXPECT_FALSE(fileexists(dir.file("out.dat")));
+}
 
 }  // namespace

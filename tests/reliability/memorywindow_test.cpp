@@ -28,6 +28,7 @@ std::vector<Case> cases() {
       {"gridcasc", GRIDCASC, {ex + "/2d/hermhat_scaling.txt", ex + "/2d/hermhat_wavelet.txt", "2", "7", "1"}, true, twod},
       {"gridjet", GRIDJET, {ex + "/2d/hermhat_scaling.txt", ex + "/2d/hermhat_wavelet.txt", "2", "7", "1"}, true, twod},
       {"linecasc", LINECASC, {"1", ex + "/1d/hat_scaling.txt", ex + "/1d/hat_wavelet.txt", "o.dat", "16"}, false, {"o.dat"}},
+      {"phiatint", PHIATINT, {ex + "/2d/hermhat_scaling.txt", "2", "phi.txt"}, false, {"phi.txt"}},
   };
 }
 

@@ -1,0 +1,19 @@
+// The two mask files of a linecasc run, with the run-parameter line and the support lines.
+#include <cstdio>
+
+#include "linecasc.h"
+#include "mask.h"
+
+void readscalingmask(LineRun& run) {
+  run.a = readmaskfile(run.scalpath, run.r, "Can not open files for reading the mask!\n",
+                       "Reading the mask for the scaling function vector...\n", "Scaling Mask[%d]=");
+  std::printf("dilation=%d, multiplicity=%d, Iteration of subdivision=%d\n", run.d, run.r, run.n);
+  warnnegativedilation(run);
+  std::printf("Scaling mask is supported on [%d %d]\n\n", run.a.low, run.a.high);
+}
+
+void readwaveletmask(LineRun& run) {
+  run.b = readmaskfile(run.wavpath, run.r, "Can not open file containing the wavelet mask for reading!\n",
+                       "Reading the mask for the wavelet function vector...\n", "Wavelet Mask[%d]=");
+  std::printf("Wavelet mask is supported on [%d %d]\n\n", run.b.low, run.b.high);
+}

@@ -1,0 +1,191 @@
+// The storage of the sample stream and the stream itself: blocks of samples computed and
+// formatted by the threads side by side, written to the data file in increasing order. Every
+// value is the same sum whichever thread computes its block, so the bytes do not depend on the
+// number of threads.
+#include "stream.h"
+
+#include <new>
+#include <omp.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+#include "endrun.h"
+#include "fixedfmt.h"
+#include "linecasc.h"
+#include "membudget.h"
+
+namespace {
+
+// Bytes of a sample line when every field has its 24 characters; the longest a line can be.
+double linebytes(int r) { return double(r + 1) * 25.0 + 1.0; }
+std::size_t longestline(int r) { return std::size_t(r + 1) * (textio::fixedmaxchars + 1) + 1; }
+
+// Text slots per thread: a thread held up by the system for a few blocks' time does not stop
+// the others, which run ahead into the free slots.
+constexpr int slotsperthread = 8;
+
+// Samples per block: about 1 MiB of one thread's storage, at least 64 and at most 2048
+// samples (so that many blocks keep every thread busy), at most the whole run.
+int blocklength(const LineRun& run) {
+  const double matrix = double(run.r) * run.r * sizeof(double);
+  const double persample =
+      2 * matrix + (run.b.length + 2.0) * run.r * sizeof(double) + slotsperthread * linebytes(run.r);
+  const double target = std::clamp(double(1 << 20) / persample, 64.0, 2048.0);
+  return int(std::min<double>(target, double(run.N[std::size_t(run.n)]) + 1));
+}
+
+// capacity[n-1] = block; a window of S indices of level q reads at most (S - 1 + La) / D + 1
+// indices of level q-1 (the terms of first..last lie between (first - La) / d and last / d,
+// for d < 0 within 0..La / D); no window exceeds its level.
+std::vector<int> windowcapacities(const LineRun& run, int block) {
+  std::vector<int> capacity(std::size_t(run.n), 0);
+  std::int64_t size = block;
+  for (int q = run.n - 1; q >= 2; --q) {
+    size = std::min<std::int64_t>(size, std::int64_t(run.N[std::size_t(q)]) + 1);
+    capacity[std::size_t(q)] = int(size);
+    size = (size - 1 + run.a.length) / run.D + 1;
+  }
+  return capacity;
+}
+
+double textbytes(const LineRun& run) {
+  return double(run.stream.block) * linebytes(run.r) + double(longestline(run.r));
+}
+
+// One thread's windows, cursor columns and sums, with its text slots.
+double threadbytes(const LineRun& run) {
+  const double matrix = double(run.r) * run.r * sizeof(double);
+  const double columns = double(run.stream.block) * run.r * sizeof(double) * (run.b.length + 2.0);
+  double bytes = columns + slotsperthread * textbytes(run);
+  for (int q = 2; q <= run.n - 1; ++q) bytes += double(run.stream.capacity[std::size_t(q)]) * matrix;
+  return bytes;
+}
+
+BlockWork allocblockwork(const LineRun& run) {
+  BlockWork work;
+  work.level.resize(std::size_t(run.n));
+  for (int q = 2; q <= run.n - 1; ++q)
+    work.level[std::size_t(q)] = allocmatrixsequence(0, run.stream.capacity[std::size_t(q)] - 1, run.r);
+  work.columns = allocmatrix(std::int64_t(run.stream.block) * (run.b.length + 1), run.r);
+  work.cursors.resize(std::size_t(run.b.length) + 1);
+  work.w = allocmatrix(run.stream.block, run.r);
+  return work;
+}
+
+// The lines of samples i0..i1 into text; returns their length.
+std::size_t formatblock(const LineRun& run, const BlockWork& work, int i0, int i1, double x0, int Gout,
+                        std::vector<char>& text) {
+  const std::size_t r = std::size_t(run.r);
+  const std::size_t longest = longestline(run.r);
+  const double* w = work.w.get();
+  std::size_t used = 0;
+  for (std::int64_t i = i0; i <= i1; ++i) {
+    if (text.size() - used < longest) text.resize(2 * text.size() + longest);
+    char* out = text.data() + used;
+    out = textio::putfixed24(out, double(i) / double(Gout) + x0);
+    *out++ = ' ';
+    const double* sample = w + std::size_t(i - i0) * r;
+    for (std::size_t j = 0; j < r; ++j) {
+      out = textio::putfixed24(out, sample[j]);
+      *out++ = ' ';
+    }
+    *out++ = '\n';
+    used = std::size_t(out - text.data());
+  }
+  return used;
+}
+
+}  // namespace
+
+void planstream(LineRun& run) {
+  SampleStream& s = run.stream;
+  s.block = blocklength(run);
+  s.capacity = windowcapacities(run, s.block);
+  const double shared = double(run.r) * run.r * sizeof(double);
+  const double each = threadbytes(run);
+  const std::int64_t blocks = (std::int64_t(run.N[std::size_t(run.n)]) + s.block) / s.block;
+  // As many threads as the blocks and the memory allow, their stacks included; the result is
+  // the same for any number.
+  textio::fitthreads(shared + each * omp_get_max_threads());
+  int threads = int(std::min<std::int64_t>(omp_get_max_threads(), blocks));
+  while (threads > 1 && !textio::fitsinmemory(shared + threads * each)) --threads;
+  if (!textio::fitsinmemory(shared + each)) failrun(1, "Could not allocate memery!\n");
+
+  s.zero = allocmatrixsequence(0, 0, run.r);
+  s.work.clear();
+  s.text.clear();
+  for (int t = 0; t < threads; ++t) {
+    s.work.push_back(allocblockwork(run));
+    for (int slot = 0; slot < slotsperthread; ++slot) {
+      textio::reservememory(textbytes(run));
+      s.text.emplace_back(std::size_t(textbytes(run)));
+    }
+  }
+}
+
+// Block k goes to slot k mod S once block k - S is written. The thread that completes the
+// next block to be written becomes the writer and writes every completed block in order; the
+// others go on computing. Waits sleep rather than spin, so a thread held up by the system does
+// not keep the others' processors busy.
+void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
+  SampleStream& s = run.stream;
+  const int top = run.N[std::size_t(run.n)];
+  const std::int64_t blocks = (std::int64_t(top) + s.block) / s.block;
+  const std::int64_t slots = std::int64_t(s.text.size());
+  std::vector<std::size_t> length(s.text.size(), 0);
+  std::vector<std::int64_t> ready(s.text.size(), -1);  // the block whose text a slot holds
+  std::int64_t next = 0, written = 0;
+  int waiting = 0;  // threads asleep until their slot is free
+  bool writing = false, failed = false, nomemory = false;
+  std::mutex lock;
+  std::condition_variable slotfree;
+
+#pragma omp parallel num_threads(int(s.work.size()))
+  {
+    BlockWork& work = s.work[std::size_t(omp_get_thread_num())];
+    std::unique_lock<std::mutex> hold(lock);
+    while (!failed && next < blocks) {
+      const std::int64_t k = next++;
+      const std::size_t slot = std::size_t(k % slots);
+      ++waiting;
+      slotfree.wait(hold, [&] { return failed || k < written + slots; });
+      --waiting;
+      if (failed) break;
+      hold.unlock();
+      const int i0 = int(k * s.block);
+      const int i1 = int(std::min<std::int64_t>(top, (k + 1) * s.block - 1));
+      blocksamples(run, work, i0, i1);
+      // No exception may leave the team: a block that finds no memory for its text stops all.
+      try {
+        length[slot] = formatblock(run, work, i0, i1, x0, Gout, s.text[slot]);
+      } catch (const std::bad_alloc&) {
+        hold.lock();
+        failed = nomemory = true;
+        slotfree.notify_all();
+        break;
+      }
+      hold.lock();
+      ready[slot] = k;
+      if (writing) continue;
+      writing = true;
+      // Every completed block that is next in order, written outside the lock.
+      while (!failed && ready[std::size_t(written % slots)] == written) {
+        std::int64_t end = written;
+        while (end < written + slots && ready[std::size_t(end % slots)] == end) ++end;
+        hold.unlock();
+        for (std::int64_t b = written; b < end; ++b)
+          textio::putblock(f, s.text[std::size_t(b % slots)].data(), length[std::size_t(b % slots)]);
+        hold.lock();
+        for (; written < end; ++written) ready[std::size_t(written % slots)] = -1;
+        if (f.error != 0) failed = true;
+        if (waiting > 0) slotfree.notify_all();
+      }
+      writing = false;
+    }
+  }
+  if (nomemory) throw std::bad_alloc();
+}
