@@ -159,6 +159,9 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
     return false;
   };
   bool stop = false, nomemory = false;
+  double written = 0;  // bytes handed to the files
+  textio::Progress progress;
+  textio::startprogress(progress, s.group, double(ys.size()));
 
 #pragma omp parallel
   for (std::size_t k = 0; k < nb + 2 && !stop; ++k) {
@@ -202,8 +205,16 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
     // Once every task of the step is done, one thread decides for all whether to go on; the
     // barrier that ends the single makes every thread see the same answer.
 #pragma omp single
-    stop = nomemory || failed();
+    {
+      stop = nomemory || failed();
+      if (k >= 2) {
+        const RowBlock& b = blocks[k - 2];
+        for (std::size_t t = 0; t < (b.b1 - b.b0) * nfiles; ++t) written += double(text[k % 2][t].used);
+        textio::showprogress(progress, double(b.b1), written);
+      }
+    }
   }
+  textio::endprogress(progress);
   if (nomemory) throw std::bad_alloc();
   if (tail && !failed())
     for (std::size_t f : open) tail(file(f));

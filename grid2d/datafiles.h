@@ -9,6 +9,7 @@
 
 #include "diskroom.h"
 #include "outfile.h"
+#include "progress.h"
 #include "textblock.h"
 
 #include "grid2d.h"
@@ -66,6 +67,7 @@ void writecoordinates(DataFiles& d, std::size_t i, const std::vector<int>& indic
 // (0..count-1) for a sampled row, from the values of that row (row[c][i] at cols[i]) and, when
 // nextrow, of the row after it.
 struct MatrixStream {
+  const char* group = "";  // the files, as the progress line names them
   std::vector<int> cols;
   std::size_t fields = 0;  // numbers on a line
   bool nextrow = false;

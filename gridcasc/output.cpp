@@ -69,6 +69,7 @@ void writeoutput(RunValues& run) {
   Columns cols = columnsof(xs);
   const double pp = run.p;
   MatrixStream s;
+  s.group = "mat and deriv files";
   s.cols = cols.cols;
   s.fields = xs.size();
   s.nextrow = true;

@@ -43,6 +43,7 @@ void writeframedoutput(RunValues& run) {
   writecoordinates(d, 1, ys, run.p, &run.psiylo, &run.psiyhi);
 
   MatrixStream s;
+  s.group = "mat files";
   s.cols = xs;
   s.fields = xs.size();
   s.first = 2;

@@ -17,6 +17,7 @@
 #include "fixedfmt.h"
 #include "linecasc.h"
 #include "membudget.h"
+#include "progress.h"
 
 namespace {
 
@@ -143,6 +144,9 @@ void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
   bool writing = false, failed = false, nomemory = false;
   std::mutex lock;
   std::condition_variable slotfree;
+  double bytes = 0;  // handed to the file, counted by the writer
+  textio::Progress progress;
+  textio::startprogress(progress, "data file", double(top) + 1);
 
 #pragma omp parallel num_threads(int(s.work.size()))
   {
@@ -177,8 +181,11 @@ void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
         std::int64_t end = written;
         while (end < written + slots && ready[std::size_t(end % slots)] == end) ++end;
         hold.unlock();
-        for (std::int64_t b = written; b < end; ++b)
+        for (std::int64_t b = written; b < end; ++b) {
           textio::putblock(f, s.text[std::size_t(b % slots)].data(), length[std::size_t(b % slots)]);
+          bytes += double(length[std::size_t(b % slots)]);
+        }
+        textio::showprogress(progress, double(std::min<std::int64_t>(end * s.block, top + 1)), bytes);
         hold.lock();
         for (; written < end; ++written) ready[std::size_t(written % slots)] = -1;
         if (f.error != 0) failed = true;
@@ -187,5 +194,6 @@ void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
       writing = false;
     }
   }
+  textio::endprogress(progress);
   if (nomemory) throw std::bad_alloc();
 }

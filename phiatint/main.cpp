@@ -169,7 +169,11 @@ int run(int argc, char** argv) {
 
   std::string text = phiatinttext(pts, values.v);
   std::string why;
-  if (!writephiatint(output, text, why)) fail(-1, why);
+  if (!writephiatint(output, text, why)) {
+    // The message names standard output already when it carried the file.
+    if (!output) std::clearerr(stdout);
+    fail(-1, why);
+  }
   if (output) std::fprintf(report, "\nThe values at the integer points are in %s.\n", output);
   return 0;
 }

@@ -257,9 +257,10 @@ const std::vector<BadCase> badcases{
         // N[q] = 8 (2^q - 1) passes 2^31 at q = 29.
         BadCase{"LevelsBeyondIndices", {"1", "S", "W", "O", "30"}, "0 8\n" + values(9, 0.25), difftext,
                 "Too large a run: level 29 would end at index 4294967288, beyond the 32-bit index range.\n", 255},
-        // The data file may hold 1000 bytes, far fewer than the 385 lines of 51 bytes of this run.
+        // A file may hold 4000 bytes: the transcript (about 1 kB) fits, the 385 lines of 51 bytes
+        // of the data file do not.
         BadCase{"WriteFails", {"1", "S", "W", "O", "8"}, hattext, difftext,
-                "Could not write {O}: File too large\n", 255, 1000}};
+                "Could not write {O}: File too large\n", 255, 4000}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinecascBadInput, testing::ValuesIn(badcases),
                          [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
