@@ -15,7 +15,7 @@
 // zero-filled block per grid, with x contiguous.
 
 struct OffsetGrid {
-  std::unique_ptr<double[], FreeBlock> block;
+  textio::Block block;
   int rowLow = 0, rowHigh = -1, colLow = 0, colHigh = -1;
   std::int64_t stride = 0;  // rowHigh - rowLow + 1
 

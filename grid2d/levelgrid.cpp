@@ -55,6 +55,6 @@ LevelGrid alloclevelgrid(int r, const Axis& ax, const Axis& ay) {
   g.ax = ax;
   g.ay = ay;
   g.r = r;
-  g.block = allocblock(std::max(levelgridbytes(r, ax, ay), double(sizeof(double))));
+  g.block = textio::allocblock(levelgridbytes(r, ax, ay));
   return g;
 }

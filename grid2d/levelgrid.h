@@ -12,20 +12,13 @@
 #include <memory>
 #include <vector>
 
+#include "storage.h"
+
 // An inclusive index box [xlo..xhi] x [ylo..yhi].
 struct Box {
   int xlo = 0, xhi = -1, ylo = 0, yhi = -1;
 };
 
-// Frees a grid's block and gives its bytes back to the run's memory budget.
-struct FreeBlock {
-  double bytes = 0;
-  void operator()(double* p) const;
-};
-
-// A zero-filled block of bytes (a multiple of 8), booked against the run's memory budget;
-// "Could not allocate memery!" and status 1 when it does not fit.
-std::unique_ptr<double[], FreeBlock> allocblock(double bytes);
 
 // The kept indices of one direction: those of [lo..hi] whose remainder modulo `modulus` (a power
 // of two) is below `residues` (1, or 2 when the modulus is at least 2). Consecutive kept indices
@@ -58,7 +51,7 @@ Axis keptaxis(int lo, int hi, int shift, int residues);
 struct LevelGrid {
   Axis ax, ay;
   int r = 0;
-  std::unique_ptr<double[], FreeBlock> block;
+  textio::Block block;
 
   std::int64_t cells() const { return ax.count * ay.count; }
   double* rowat(int c, std::int64_t ypos) { return block.get() + (c * ay.count + ypos) * ax.count; }

@@ -9,8 +9,6 @@
 #include "endrun.h"
 #include "membudget.h"
 
-void FreeSequenceBlock::operator()(double* p) const { std::free(p); }
-
 namespace {
 
 [[noreturn]] void allocationfailure(const char* message) {
@@ -26,11 +24,7 @@ double sequencebytes(std::int64_t count, int r) {
 Block allocmatrix(std::int64_t rows, std::int64_t cols) {
   const char* message = "Could not allocate memery!\n";
   if (rows < 1 || cols < 1) allocationfailure(message);
-  double bytes = double(rows) * double(cols) * double(sizeof(double));
-  if (bytes > double(SIZE_MAX) || !textio::reservememory(bytes)) allocationfailure(message);
-  void* mem = std::calloc(std::size_t(rows) * std::size_t(cols), sizeof(double));
-  if (mem == nullptr) allocationfailure(message);
-  return Block(static_cast<double*>(mem));
+  return textio::allocblock(double(rows) * double(cols) * double(sizeof(double)));
 }
 
 MatrixSequence allocmatrixsequence(int first, int last, int r) {

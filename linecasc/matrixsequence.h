@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-struct FreeSequenceBlock {
-  void operator()(double* p) const;
-};
-using Block = std::unique_ptr<double[], FreeSequenceBlock>;
+#include "storage.h"
+
+using Block = textio::Block;
 
 struct MatrixSequence {
   Block block;

@@ -121,10 +121,8 @@ void planstream(LineRun& run) {
   s.text.clear();
   for (int t = 0; t < threads; ++t) {
     s.work.push_back(allocblockwork(run));
-    for (int slot = 0; slot < slotsperthread; ++slot) {
-      textio::reservememory(textbytes(run));
-      s.text.emplace_back(std::size_t(textbytes(run)));
-    }
+    // The text slots are counted in the check above, not booked: they go with the stream.
+    for (int slot = 0; slot < slotsperthread; ++slot) s.text.emplace_back(std::size_t(textbytes(run)));
   }
 }
 

@@ -74,6 +74,8 @@ bool reservememory(double bytes) {
 
 void releasememory(double bytes) { committed -= bytes; }
 
+double memorybooked() { return committed; }
+
 void fitthreads(double runbytes) {
   double limit = rlimitbytes(RLIMIT_AS);
   if (limit < 0.0) return;

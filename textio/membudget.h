@@ -24,6 +24,9 @@ bool reservememory(double bytes);
 // Gives booked bytes back when their block is freed.
 void releasememory(double bytes);
 
+// What the run has booked and not given back.
+double memorybooked();
+
 // Under an address-space limit every thread's stack takes room, and a thread that cannot be
 // started ends the process: lowers the number of threads the run starts so that their stacks
 // fit beside the runbytes the run will hold (down to one, which starts none).

@@ -1,0 +1,52 @@
+#include "storage.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <sys/mman.h>
+
+#include "endrun.h"
+#include "membudget.h"
+
+namespace textio {
+namespace {
+
+// Large blocks are mapped directly and asked for huge pages: a deep level touches hundreds of
+// megabytes, and 2 MiB pages cut the page faults of that first touch some 500-fold. The
+// mapping is zero-filled and, like calloc's, costs nothing until it is written.
+constexpr double mappedbytes = 4.0 * 1024 * 1024;
+
+std::size_t mappedsize(double bytes) {
+  const std::size_t page = 2 * 1024 * 1024;
+  return (std::size_t(bytes) + page - 1) / page * page;
+}
+
+void* zeroblock(double bytes) {
+  if (bytes < mappedbytes) return std::calloc(std::size_t(bytes) / sizeof(double), sizeof(double));
+  void* p = ::mmap(nullptr, mappedsize(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  ::madvise(p, mappedsize(bytes), MADV_HUGEPAGE);
+  return p;
+}
+
+}  // namespace
+
+void FreeBlock::operator()(double* p) const {
+  if (bytes < mappedbytes)
+    std::free(p);
+  else
+    ::munmap(p, mappedsize(bytes));
+  releasememory(bytes);
+}
+
+Block allocblock(double bytes) {
+  if (bytes < double(sizeof(double))) bytes = double(sizeof(double));
+  if (bytes > double(SIZE_MAX) / 2 || !reservememory(bytes)) failrun(1, "Could not allocate memery!\n");
+  void* mem = zeroblock(bytes);
+  if (mem == nullptr) {
+    releasememory(bytes);
+    failrun(1, "Could not allocate memery!\n");
+  }
+  return Block(static_cast<double*>(mem), FreeBlock{bytes});
+}
+
+}  // namespace textio
