@@ -16,9 +16,8 @@ namespace {
 }  // namespace
 
 void readarguments(RunValues& run, int argc, char** argv) {
-  run.argc = argc - 1;
-  run.argv = argv;
-  if (run.argc < 4 || run.argc > 6) {
+  const int count = argc - 1;  // arguments after the program's name
+  if (count < 4 || count > 6) {
     std::fputs("Usage: gridcasc scalingmask waveletmask multiplicity iteration ratio PhiatInt\n", stdout);
     endrun(-1);
   }
@@ -30,8 +29,12 @@ void readarguments(RunValues& run, int argc, char** argv) {
   if (run.r < 1 || run.r > maxmultiplicity)
     badargument("multiplicity", argv[3], "it must be an integer from 1 to 79.");
   if (run.n < 1) badargument("iteration", argv[4], "it must be an integer of at least 1.");
-  if (run.argc >= 5) {
+  run.scalpath = argv[1];
+  run.wavpath = argv[2];
+  run.ratiogiven = count >= 5;
+  if (run.ratiogiven) {
     run.ratio = textio::leadinginteger(argv[5]);
     if (run.ratio == 0) badargument("ratio", argv[5], "it must be a non-zero integer.");
   }
+  if (count == 6) run.phiatintpath = argv[6];
 }

@@ -42,12 +42,13 @@ double sampledcount(int lo, int hi, int ratio) {
   return first > hi ? 0.0 : double((std::int64_t(hi) - first) / step + 1);
 }
 
-SampledAxes startoutput(RunValues& run) {
+SampledAxes startoutput(const RunValues& run) {
   std::fputs("Output data: x.dat, y.dat, mat1.dat, mat2.dat,...\n", stdout);
-  run.p *= 2;
   const Box& b = run.level[std::size_t(run.n)];
-  return {sampledindices(b.xlo, b.xhi, run.ratio), sampledindices(b.ylo, b.yhi, run.ratio)};
+  return {sampledindices(b.xlo, b.xhi, run.ratio), sampledindices(b.ylo, b.yhi, run.ratio), 1 << run.n};
 }
+
+std::string componentfile(const char* stem, int c) { return stem + std::string(1, char(48 + c)) + ".dat"; }
 
 void checkdiskroom(const std::vector<textio::PlannedFile>& files) {
   std::string shortfall = textio::diskshortfall(files);

@@ -20,13 +20,18 @@ std::vector<int> sampledindices(int lo, int hi, int ratio);
 // How many indices of lo..hi sampledindices gives, without listing them.
 double sampledcount(int lo, int hi, int ratio);
 
-// The sampled indices of level n's box, x along a line of a matrix file, y across its lines.
+// The sampled indices of level n's box, x along a line of a matrix file, y across its lines,
+// and the grid step 2^n of level n (coordinates are index / p).
 struct SampledAxes {
   std::vector<int> xs, ys;
+  int p = 1;
 };
 
-// The start of both output layouts: the "Output data" line, p doubled to 2^n, and the axes.
-SampledAxes startoutput(RunValues& run);
+// The start of both output layouts: the "Output data" line and the axes.
+SampledAxes startoutput(const RunValues& run);
+
+// The file of component c: stem, the character of code 48 + c (the digit for c <= 9), ".dat".
+std::string componentfile(const char* stem, int c);
 
 // Ends the run with one line (status -1) when the planned files cannot fit on their disks.
 void checkdiskroom(const std::vector<textio::PlannedFile>& files);

@@ -55,8 +55,10 @@ struct RunValues {
   int r = 0;          // multiplicity
   int n = 0;          // iteration count, the finest level
   int ratio = 1;      // output sampling
-  int argc = 0;       // argument count after the program name
-  char** argv = nullptr;
+  bool ratiogiven = false;          // the command line names a ratio
+  const char* scalpath = nullptr;   // the scaling mask file
+  const char* wavpath = nullptr;    // the wavelet mask file
+  const char* phiatintpath = nullptr;  // the start values' file, or null for the defaults
 
   Support scal;       // k1lo, k1hi, k2lo, k2hi
   Support wav;        // w1lo, w1hi, w2lo, w2hi
@@ -80,9 +82,6 @@ struct RunValues {
   LevelGrid startgrid;  // level 0; without ownboxes, also the grid of the even levels
   LevelGrid levelgrid;  // the last level computed; without ownboxes, the grid of the odd levels
   int p = 1;            // grid step: 2^(l-1) during level l
-
-  char matname[20] = "data/mat0.dat";
-  char derivname[20] = "data/deriv0.dat";
 };
 
 // The grids' span: level n's box widened by the margin on every side.
@@ -118,9 +117,10 @@ const LevelGrid* heldoutside(const RunValues& run, int l);
 // the level grids; ends the process with a message otherwise.
 void checkcells(const RunValues& run);
 
-// Step 5: ratio and start values. With unitvalue false the default branch only sets the box.
-void takestartvalues(RunValues& run, bool unitvalue);
-// The unit value of component 0 at the origin.
+// Step 5, in three parts: the start values from the PhiatInt file, or the defaults' lines and
+// box; the check that every cell the run will touch lies in the grids (checkcells); and the
+// unit value of component 0 at the origin (gridcasc's defaults, gridjet's every run).
+void readstartvalues(RunValues& run);
 void setunitvalue(RunValues& run);
 
 // Step 6: the mask echo (or, with breaksonly, the line breaks in its place), then the sums.

@@ -41,7 +41,7 @@ void echomask(const GridStack& mask, const Support& s, int r, const char* header
 }  // namespace
 
 void readscalingmask(RunValues& run) {
-  const char* path = run.argv[1];
+  const char* path = run.scalpath;
   InputFile f = openinput(path);
   run.scal = readboxintegers(f.get(), path);
   run.P = readmaskrecords(f.get(), path, run.r, run.scal);
@@ -50,7 +50,7 @@ void readscalingmask(RunValues& run) {
 }
 
 void readwaveletmask(RunValues& run) {
-  const char* path = run.argv[2];
+  const char* path = run.wavpath;
   InputFile f = openinput(path);
   run.wav = readboxintegers(f.get(), path);
   const Support& k = run.scal;

@@ -59,17 +59,15 @@ void setunitvalue(RunValues& run) {
   run.startgrid.at(0, 0, 0) = 1.0;
 }
 
-void takestartvalues(RunValues& run, bool unitvalue) {
-  if (run.argc == 6) {
-    readphiatint(run, run.argv[6]);
+void readstartvalues(RunValues& run) {
+  if (run.phiatintpath) {
+    readphiatint(run, run.phiatintpath);
   } else {
-    if (run.argc == 4) std::fputs("No downsampling of the computed data for output!\n", stdout);
+    if (!run.ratiogiven) std::fputs("No downsampling of the computed data for output!\n", stdout);
     std::fputs("Use the default values: phi(k)=delta_{k,0}[1,0,...,0]^T\n", stdout);
     run.level[0] = run.scal;
     allocstartgrid(run);
   }
-  checkcells(run);
-  if (unitvalue && run.argc != 6) setunitvalue(run);
 }
 
 void printstartsums(const RunValues& run) {

@@ -12,7 +12,9 @@ int rungridcasc(int argc, char** argv) {
   readwaveletmask(run);             // 3
   setuplevels(run, true);           // 4
   checkdiskroom(plannedfiles(run));
-  takestartvalues(run, true);       // 5
+  readstartvalues(run);             // 5
+  checkcells(run);
+  if (!run.phiatintpath) setunitvalue(run);
   echomasks(run, false);            // 6
   printmasksums(run);
   printstartsums(run);              // 7

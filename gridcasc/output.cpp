@@ -44,30 +44,23 @@ std::vector<textio::PlannedFile> plannedfiles(const RunValues& run) {
   double nx = sampledcount(b.xlo, b.xhi, run.ratio), ny = sampledcount(b.ylo, b.yhi, run.ratio);
   std::vector<textio::PlannedFile> files = {{"data/x.dat", nx * 25}, {"data/y.dat", ny * 25}};
   for (const char* stem : {"data/mat", "data/deriv"})
-    for (int c = 0; c < run.r; ++c)
-      files.push_back({stem + std::string(1, char(48 + c)) + ".dat", ny * (nx * 26 + 1)});
+    for (int c = 0; c < run.r; ++c) files.push_back({componentfile(stem, c), ny * (nx * 26 + 1)});
   return files;
 }
 
-void writeoutput(RunValues& run) {
-  auto [xs, ys] = startoutput(run);
+void writeoutput(const RunValues& run) {
+  auto [xs, ys, p] = startoutput(run);
   const std::size_t r = std::size_t(run.r);
   std::vector<std::string> names = {"data/x.dat", "data/y.dat"};
-  for (int c = 0; c < run.r; ++c) {
-    run.matname[8] = char(48 + c);
-    names.push_back(run.matname);
-  }
-  for (int c = 0; c < run.r; ++c) {
-    run.derivname[10] = char(48 + c);
-    names.push_back(run.derivname);
-  }
+  for (const char* stem : {"data/mat", "data/deriv"})
+    for (int c = 0; c < run.r; ++c) names.push_back(componentfile(stem, c));
   DataFiles d = opendatafiles(names);
-  writecoordinates(d, 0, xs, run.p, nullptr, nullptr);
-  writecoordinates(d, 1, ys, run.p, nullptr, nullptr);
+  writecoordinates(d, 0, xs, p, nullptr, nullptr);
+  writecoordinates(d, 1, ys, p, nullptr, nullptr);
 
   // Files 2..r+1: the values; r+2..2r+1: the difference quotients.
   Columns cols = columnsof(xs);
-  const double pp = run.p;
+  const double pp = p;
   MatrixStream s;
   s.group = "mat and deriv files";
   s.cols = cols.cols;

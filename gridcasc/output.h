@@ -10,4 +10,4 @@
 // The files the run will write and their bytes, for the check of the disk before the run.
 std::vector<textio::PlannedFile> plannedfiles(const RunValues& run);
 
-void writeoutput(RunValues& run);
+void writeoutput(const RunValues& run);

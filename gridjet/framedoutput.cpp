@@ -26,21 +26,17 @@ std::vector<textio::PlannedFile> plannedframedfiles(const RunValues& run) {
   double nx = sampledcount(b.xlo, b.xhi, run.ratio), ny = sampledcount(b.ylo, b.yhi, run.ratio);
   std::vector<textio::PlannedFile> files = {{"data/x.dat", (nx + 2) * 25}, {"data/y.dat", (ny + 2) * 25}};
   for (int c = 0; c < run.r; ++c)
-    files.push_back({"data/mat" + std::string(1, char(48 + c)) + ".dat",
-                     (5 * nx + 10) + ny * (26 * nx + 9) + (5 * nx + 9)});
+    files.push_back({componentfile("data/mat", c), (5 * nx + 10) + ny * (26 * nx + 9) + (5 * nx + 9)});
   return files;
 }
 
-void writeframedoutput(RunValues& run) {
-  auto [xs, ys] = startoutput(run);
+void writeframedoutput(const RunValues& run) {
+  auto [xs, ys, p] = startoutput(run);
   std::vector<std::string> names = {"data/x.dat", "data/y.dat"};
-  for (int c = 0; c < run.r; ++c) {
-    run.matname[8] = char(48 + c);
-    names.push_back(run.matname);
-  }
+  for (int c = 0; c < run.r; ++c) names.push_back(componentfile("data/mat", c));
   DataFiles d = opendatafiles(names);
-  writecoordinates(d, 0, xs, run.p, &run.psixlo, &run.psixhi);
-  writecoordinates(d, 1, ys, run.p, &run.psiylo, &run.psiyhi);
+  writecoordinates(d, 0, xs, p, &run.psixlo, &run.psixhi);
+  writecoordinates(d, 1, ys, p, &run.psiylo, &run.psiyhi);
 
   MatrixStream s;
   s.group = "mat files";

@@ -10,4 +10,4 @@
 // The files the run will write and their bytes, for the check of the disk before the run.
 std::vector<textio::PlannedFile> plannedframedfiles(const RunValues& run);
 
-void writeframedoutput(RunValues& run);
+void writeframedoutput(const RunValues& run);

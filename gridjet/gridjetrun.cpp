@@ -13,7 +13,8 @@ int rungridjet(int argc, char** argv) {
   readwaveletmask(run);             // 3
   setuplevels(run, false);          // 4, no difference files
   checkdiskroom(plannedframedfiles(run));
-  takestartvalues(run, false);      // 5, the default branch without its unit value
+  readstartvalues(run);             // 5
+  checkcells(run);
   setunitvalue(run);                // 5a, on both branches
   echomasks(run, true);             // 6, line breaks only
   printmasksums(run);

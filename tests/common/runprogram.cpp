@@ -27,19 +27,15 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path, ec);
 }
 
-ProgramResult runprogram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd, long filelimit, long memlimit) {
-  TempDir capture;
-  std::string outpath = capture.file("out"), errpath = capture.file("err");
+int runattached(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                int outfd, int errfd, long filelimit, long memlimit) {
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(cwd.c_str()) != 0) ::_exit(127);
-    int out = ::open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = ::open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int in = ::open("/dev/null", O_RDONLY);
     ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
+    ::dup2(outfd, 1);
+    ::dup2(errfd, 2);
     if (filelimit >= 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       struct rlimit lim{rlim_t(filelimit), rlim_t(filelimit)};
@@ -58,8 +54,19 @@ ProgramResult runprogram(const std::string& program, const std::vector<std::stri
   }
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 1000 + WTERMSIG(wstatus);
+}
+
+ProgramResult runprogram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& cwd, long filelimit, long memlimit) {
+  TempDir capture;
+  std::string outpath = capture.file("out"), errpath = capture.file("err");
+  int out = ::open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int err = ::open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ProgramResult res;
-  res.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 1000 + WTERMSIG(wstatus);
+  res.status = runattached(program, args, cwd, out, err, filelimit, memlimit);
+  ::close(out);
+  ::close(err);
   res.out = readfile(outpath);
   res.err = readfile(errpath);
   return res;

@@ -25,6 +25,11 @@ struct TempDir {
 ProgramResult runprogram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& cwd, long filelimit = -1, long memlimit = -1);
 
+// The same with standard output and error on the given descriptors (a device, a pipe, a
+// terminal); returns the exit status, or 1000 + signal number.
+int runattached(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                int outfd, int errfd, long filelimit = -1, long memlimit = -1);
+
 std::string readfile(const std::string& path);
 void writefile(const std::string& path, const std::string& text);
 bool fileexists(const std::string& path);

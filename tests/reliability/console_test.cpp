@@ -35,29 +35,6 @@ std::vector<ConsoleRun> runs() {
   };
 }
 
-// Runs program in dir with standard output on outfd and standard error on errfd (closed in
-// the caller's copy afterwards); returns the exit status, or 1000 + signal.
-int runwith(const std::string& program, const std::vector<std::string>& args, const std::string& dir, int outfd,
-            int errfd) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(127);
-    ::dup2(outfd, 1);
-    ::dup2(errfd, 2);
-    int in = ::open("/dev/null", O_RDONLY);
-    ::dup2(in, 0);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int w = 0;
-  ::waitpid(pid, &w, 0);
-  return WIFEXITED(w) ? WEXITSTATUS(w) : 1000 + WTERMSIG(w);
-}
-
 std::map<std::string, std::string> datafiles(const ConsoleRun& run, const TempDir& dir) {
   std::map<std::string, std::string> out;
   for (const std::string& f : run.files)
@@ -94,7 +71,7 @@ TEST(Console, FullDeviceOrClosedPipeIsAnErrorAndTheFilesStayWhole) {
         outfd = ::open(full.c_str(), O_WRONLY);
       }
       int errfd = ::open(dir.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int status = runwith(run.program, run.args, dir.path, outfd, errfd);
+      int status = runattached(run.program, run.args, dir.path, outfd, errfd);
       ::close(outfd);
       ::close(errfd);
       EXPECT_EQ(status, 255);
@@ -148,7 +125,7 @@ TEST(Console, ProgressLineOnATerminalOnly) {
         if (::write(keep, buf, std::size_t(n)) != n) break;
       ::_exit(0);
     }
-    int status = runwith(run.program, run.args, dir.path, outfd, slave);
+    int status = runattached(run.program, run.args, dir.path, outfd, slave);
     ::close(outfd);
     ::close(slave);
     ::waitpid(reader, nullptr, 0);
