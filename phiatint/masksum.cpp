@@ -42,16 +42,13 @@ MaskSum checkmasksum(const LatticeMask& P) {
   m.M = sumofmask(P);
   Eigen::EigenSolver<Eigen::MatrixXd> es(m.M, false);
   Eigen::VectorXcd ev = es.eigenvalues();
-  std::vector<std::complex<double>> sorted(ev.data(), ev.data() + ev.size());
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](auto a, auto b) { return std::abs(a) > std::abs(b); });
-  m.eigenvalues = Eigen::Map<Eigen::VectorXcd>(sorted.data(), Eigen::Index(sorted.size()));
+  m.eigenvalues = bymodulus(ev);
 
   const double tol = det * dettolerance;
   int dets = 0;
   double largestother = 0.0;
   double nearest = 0.0;
-  for (std::complex<double> l : sorted) {
+  for (std::complex<double> l : m.eigenvalues) {
     if (std::abs(l - det) <= tol) {
       ++dets;
     } else {
@@ -70,4 +67,10 @@ MaskSum checkmasksum(const LatticeMask& P) {
     m.y = lefteigenvector(m.M, m.lambda);
   }
   return m;
+}
+
+Eigen::VectorXcd bymodulus(const Eigen::VectorXcd& ev) {
+  std::vector<std::complex<double>> sorted(ev.data(), ev.data() + ev.size());
+  std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return std::abs(a) > std::abs(b); });
+  return Eigen::Map<Eigen::VectorXcd>(sorted.data(), Eigen::Index(sorted.size()));
 }

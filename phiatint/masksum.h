@@ -26,3 +26,6 @@ struct MaskSum {
 };
 
 MaskSum checkmasksum(const LatticeMask& P);
+
+// The eigenvalues by decreasing modulus, equal moduli in the solver's order.
+Eigen::VectorXcd bymodulus(const Eigen::VectorXcd& ev);

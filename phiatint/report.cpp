@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "masksum.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -41,12 +43,11 @@ Spectrum intspectrum(const Eigen::MatrixXd& T, double scale) {
   Spectrum eigs;
   Eigen::EigenSolver<Eigen::MatrixXd> es(T, false);
   Eigen::VectorXcd ev = es.eigenvalues();
-  std::vector<std::complex<double>> sorted(ev.data(), ev.data() + ev.size());
-  std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return std::abs(a) > std::abs(b); });
-  eigs.eigenvalues = Eigen::Map<Eigen::VectorXcd>(sorted.data(), Eigen::Index(sorted.size()));
+  eigs.eigenvalues = bymodulus(ev);
+  const Eigen::VectorXcd& sorted = eigs.eigenvalues;
 
   bool anyother = false;
-  if (!sorted.empty()) eigs.nearestone = sorted[0];
+  if (sorted.size() > 0) eigs.nearestone = sorted[0];
   for (std::complex<double> l : sorted) {
     if (std::abs(l - 1.0) < std::abs(eigs.nearestone - 1.0)) eigs.nearestone = l;
     if (std::abs(l - 1.0) <= tol) {

@@ -1,5 +1,7 @@
 #include "transition.h"
 
+#include "masksum.h"
+
 #include "intoperator.h"
 
 #include <algorithm>
@@ -161,12 +163,6 @@ Eigen::MatrixXd symmetricbasis(const Window& w, int r) {
     }
   }
   return S;
-}
-
-Eigen::VectorXcd bymodulus(const Eigen::VectorXcd& ev) {
-  std::vector<std::complex<double>> sorted(ev.data(), ev.data() + ev.size());
-  std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return std::abs(a) > std::abs(b); });
-  return Eigen::Map<Eigen::VectorXcd>(sorted.data(), Eigen::Index(sorted.size()));
 }
 
 }  // namespace

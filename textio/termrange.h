@@ -1,4 +1,5 @@
-// The mask indices that a cell's sum runs over, in one direction.
+// The mask indices that a cell's sum runs over, in one direction: the 2-D levels and wavelet
+// step, and the 1-D wavelet samples, cut their ranges the same way.
 #pragma once
 
 // For the cell at index pos of level l (step p = 2^(l-1)), reading level l-1 over [srclo..srchi]
