@@ -5,15 +5,12 @@
 #include "grid2d.h"
 #include "recordfile.h"
 
-// |2| * 1.0 / 2.0: exactly 1.0 with the dilation 2, applied to every value read.
-const double maskfactor = 2 * 1.0 / 2.0;
-
 GridStack readmaskrecords(std::FILE* f, const char* path, int r, const Support& s) {
   GridStack mask = allocgridstack(r * r, s.xlo, s.xhi, s.ylo, s.yhi);
   readrecords(f, path, s, r * r, [&](int x, int y, int c, double v) {
-    double& cell = mask[std::size_t(c)].at(x, y);
-    cell = v;
-    cell = cell * maskfactor;
+    // The mask factor |2| * 1.0 / 2.0 is exactly 1.0, and multiplying by it changes no double
+    // that a file can give: the values are kept as read.
+    mask[std::size_t(c)].at(x, y) = v;
   });
   return mask;
 }

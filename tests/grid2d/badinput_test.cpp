@@ -98,7 +98,9 @@ std::vector<BadCase> cases() {
        "The iteration 31 is too deep: the grid step 2^n must fit in 32 bits (n <= 30).\n"},
       {"iteration 9000", hat, haar, "", args({"1", "9000"}), 1, "", nomemory},
       {"iteration 12000", hat, haar, "", args({"1", "12000"}), 1, "", nomemory},
-      {"grids beyond the machine", hat, haar, "", args({"1", "17"}), 1, "", nomemory},
+      // Level 39's grids would take some 10^22 bytes: beyond any machine, and memory is checked
+      // before the depth.
+      {"grids beyond any machine", hat, haar, "", args({"1", "40"}), 1, "", nomemory},
       {"mask beyond the machine", "0 200000000 0 200000000\n-1\n", haar, "", std4, 1, "", nomemory},
   };
 }
