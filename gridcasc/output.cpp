@@ -49,7 +49,11 @@ std::vector<textio::PlannedFile> plannedfiles(const RunValues& run) {
 }
 
 void writeoutput(const RunValues& run) {
-  auto [xs, ys, p] = startoutput(run);
+  // Named, not bound: the lines' lambdas capture them.
+  const SampledAxes axes = startoutput(run);
+  const std::vector<int>& xs = axes.xs;
+  const std::vector<int>& ys = axes.ys;
+  const int p = axes.p;
   const std::size_t r = std::size_t(run.r);
   std::vector<std::string> names = {"data/x.dat", "data/y.dat"};
   for (const char* stem : {"data/mat", "data/deriv"})

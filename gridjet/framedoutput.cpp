@@ -31,7 +31,11 @@ std::vector<textio::PlannedFile> plannedframedfiles(const RunValues& run) {
 }
 
 void writeframedoutput(const RunValues& run) {
-  auto [xs, ys, p] = startoutput(run);
+  // Named, not bound: the lines' lambdas capture them.
+  const SampledAxes axes = startoutput(run);
+  const std::vector<int>& xs = axes.xs;
+  const std::vector<int>& ys = axes.ys;
+  const int p = axes.p;
   std::vector<std::string> names = {"data/x.dat", "data/y.dat"};
   for (int c = 0; c < run.r; ++c) names.push_back(componentfile("data/mat", c));
   DataFiles d = opendatafiles(names);
