@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 std::string phiatinttext(const IntPoints& pts, const Eigen::VectorXd& v) {
   const Box& b = pts.box;
@@ -45,7 +46,9 @@ bool writephiatint(const char* path, const std::string& text, std::string& why) 
   }
   if (!ok) {
     why = std::string("could not write ") + (path ? path : "standard output") + ": " + std::strerror(err);
-    if (path) std::remove(path);
+    // Only a regular file is removed: a device or a pipe named as the output stays.
+    struct stat st;
+    if (path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode)) std::remove(path);
   }
   return ok;
 }

@@ -11,10 +11,9 @@
 #include <unistd.h>
 
 namespace textio {
-namespace {
 
-double meminfo(const char* key) {
-  std::ifstream in("/proc/meminfo");
+double meminfofield(const char* path, const char* key) {
+  std::ifstream in(path);
   std::string name;
   double kib;
   std::string unit;
@@ -25,13 +24,16 @@ double meminfo(const char* key) {
   return -1.0;
 }
 
-// A cgroup v2 limit file holds a byte count or "max".
 double cgrouplimit(const char* file) {
   std::ifstream in(file);
   std::string word;
   if (!(in >> word) || word == "max") return -1.0;
   return std::strtod(word.c_str(), nullptr);
 }
+
+namespace {
+
+double meminfo(const char* key) { return meminfofield("/proc/meminfo", key); }
 
 double rlimitbytes(int resource) {
   struct rlimit lim;

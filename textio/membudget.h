@@ -10,6 +10,11 @@ namespace textio {
 // address-space and data limits and by the cgroup's memory limit when they are set.
 double memoryavailable();
 
+// The sources it reads: a "Name: value kB" line of a meminfo file, in bytes, and a cgroup v2
+// limit file (a byte count, or "max"); -1 where the file or the line is missing, or for "max".
+double meminfofield(const char* path, const char* key);
+double cgrouplimit(const char* path);
+
 // Lowers what memoryavailable() reports to at most bytes: for harnesses that run many small
 // runs in one process.
 void capmemory(double bytes);

@@ -1,6 +1,7 @@
 #include "runprogram.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -122,4 +123,10 @@ std::string firstdifference(const std::string& got, const std::string& want) {
   };
   return format("line %zu differs (sizes %zu and %zu):\n got: [%s]\nwant: [%s]", line, got.size(), want.size(),
                 lineat(got).c_str(), lineat(want).c_str());
+}
+
+std::string testname(const char* name) {
+  std::string n;
+  for (const char* p = name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
 }

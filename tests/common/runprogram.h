@@ -41,3 +41,6 @@ std::string firstdifference(const std::string& got, const std::string& want);
 
 // printf into a std::string.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// A parameter's name as a test name: letters and digits kept, anything else an underscore.
+std::string testname(const char* name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "matrixsequence.h"
+#include "membudget.h"
 
 TEST(MatrixSequenceDeathTest, IndexTableAndMatrixMessagesDiffer) {
   EXPECT_EXIT(allocmatrixsequence(1, 0, 1), testing::ExitedWithCode(1), testing::Eq(" Could not allocate memery!\n"));
@@ -10,9 +11,13 @@ TEST(MatrixSequenceDeathTest, IndexTableAndMatrixMessagesDiffer) {
               testing::Eq("Could not allocate memery!\n"));
 }
 
-TEST(MatrixSequence, ZeroFilledAndContiguous) {
-  MatrixSequence s = allocmatrixsequence(0, 4, 3);
-  EXPECT_EQ(s.at(4) - s.at(0), 4 * 9);
-  for (int i = 0; i <= 4; ++i)
-    for (int e = 0; e < 9; ++e) EXPECT_EQ(s.at(i)[e], 0.0);
+// A sequence books its bytes while it lives and gives them back when it goes.
+TEST(MatrixSequence, BookedWhileItLives) {
+  const double before = textio::memorybooked();
+  {
+    MatrixSequence s = allocmatrixsequence(-2, 4, 3);
+    EXPECT_EQ(textio::memorybooked(), before + sequencebytes(7, 3));
+    EXPECT_EQ(s.at(4) - s.at(-2), 6 * 9);
+  }
+  EXPECT_EQ(textio::memorybooked(), before);
 }

@@ -137,10 +137,6 @@ TEST_P(Workflow, GridcascFromTheFileIsExactAtDyadicPoints) {
   std::printf("%s: largest deviation %.3g from the file, %.3g from the unit start\n", k.name, fromfile, fromunit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, Workflow, testing::ValuesIn(cases()), [](const auto& info) {
-  std::string n;
-  for (const char* p = info.param.name; *p; ++p) n += std::isalnum((unsigned char)*p) ? *p : '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Masks, Workflow, testing::ValuesIn(cases()), [](const auto& info) { return testname(info.param.name); });
 
 }  // namespace

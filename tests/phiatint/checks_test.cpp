@@ -2,6 +2,9 @@
 // the command line, and mask files read exactly as gridcasc reads them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "masks.h"
 #include "runprogram.h"
 
@@ -77,11 +80,7 @@ TEST_P(Checks, WarningsAndStatus) {
     EXPECT_FALSE(fileexists(dir.file("phi.txt")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, Checks, testing::ValuesIn(cases()), [](const auto& info) {
-  std::string n;
-  for (const char* p = info.param.name; *p; ++p) n += std::isalnum((unsigned char)*p) ? *p : '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Masks, Checks, testing::ValuesIn(cases()), [](const auto& info) { return testname(info.param.name); });
 
 // Without an output argument the file goes to standard output, the report to standard error.
 TEST(Output, StandardOutputCarriesOnlyTheFile) {
@@ -94,6 +93,27 @@ TEST(Output, StandardOutputCarriesOnlyTheFile) {
   EXPECT_EQ(tostdout.out, readfile(dir.file("phi.txt")));
   EXPECT_NE(tostdout.err.find("Sum rules of order 4:"), std::string::npos) << tostdout.err;
   EXPECT_EQ(tofile.err, "");
+}
+
+// A file that cannot be opened or written is named, with the reason; nothing is left of it.
+TEST(Output, WriteFailuresNamedAndNothingLeft) {
+  TempDir dir;
+  writefile(dir.file("mask.txt"), masktext(tensor(cubic1(), cubic1())));
+  ProgramResult nodir = runprogram(PHIATINT, {"mask.txt", "1", "nodir/phi.txt"}, dir.path);
+  EXPECT_EQ(nodir.status, 255);
+  EXPECT_NE(nodir.err.find("phiatint: cannot open nodir/phi.txt for writing: No such file or directory.\n"),
+            std::string::npos) << nodir.err;
+  // A private node of the full device, so that no test touches the machine's own: the write
+  // fails, and the device stays.
+  const std::string full = dir.file("full");
+  if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "cannot make a device node";
+  ProgramResult nospace = runprogram(PHIATINT, {"mask.txt", "1", full}, dir.path);
+  EXPECT_EQ(nospace.status, 255);
+  EXPECT_NE(nospace.err.find("phiatint: could not write " + full + ": No space left on device.\n"), std::string::npos)
+      << nospace.err;
+  struct stat st;
+  ASSERT_EQ(::stat(full.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(CommandLine, UsageAndMultiplicity) {

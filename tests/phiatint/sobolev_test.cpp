@@ -91,12 +91,6 @@ TEST_P(Exponents, KnownValue) {
   EXPECT_EQ(rep.converges, "yes") << rep.text;
 }
 
-std::string testname(const char* name) {
-  std::string n;
-  for (const char* p = name; *p; ++p) n += std::isalnum((unsigned char)*p) ? *p : '_';
-  return n;
-}
-
 INSTANTIATE_TEST_SUITE_P(Masks, Exponents, testing::ValuesIn(exponentcases()),
                          [](const auto& info) { return testname(info.param.name); });
 

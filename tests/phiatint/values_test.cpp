@@ -80,10 +80,6 @@ TEST_P(Known, ValuesAtTheIntegers) {
     EXPECT_TRUE(k.want.count(point)) << "unexpected record at (" << point.first << ", " << point.second << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, Known, testing::ValuesIn(cases()), [](const auto& info) {
-  std::string n;
-  for (const char* p = info.param.name; *p; ++p) n += std::isalnum((unsigned char)*p) ? *p : '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Masks, Known, testing::ValuesIn(cases()), [](const auto& info) { return testname(info.param.name); });
 
 }  // namespace

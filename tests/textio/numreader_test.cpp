@@ -1,9 +1,11 @@
-// readint and readreal against fscanf "%d" and "%lf" on a table of texts.
+// readint and readreal on a table of texts, against the values and positions scanf "%d" and
+// "%lf" give for them.
 #include "numreader.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -24,74 +26,71 @@ std::FILE* filewith(const std::string& text) {
 struct Case {
   const char* text;
   NumRead want;
+  double value = 0;   // what an ok read gives (nan: any nan with value's sign)
+  long consumed = 0;  // where the file stands after an ok read
 };
 
 const char* name(NumRead r) { return textio::describe(r); }
 
-// For text that scanf takes, the value and the position after it must be scanf's; text that
-// scanf refuses must be told apart as the end of the file or as bad text, as scanf tells it.
+// The value and the position after the number are those scanf "%lf" / "%d" gives for the same
+// text (written out by hand below, hex floats for the exact doubles); text without a number
+// is told apart as the end of the file or as bad text.
 template <typename T, typename Read>
-void compare(const Case& c, const char* format, Read read) {
+void check(const Case& c, Read read) {
   SCOPED_TRACE(std::string("text \"") + c.text + "\"");
-  std::FILE* mine = filewith(c.text);
-  std::FILE* theirs = filewith(c.text);
-  ASSERT_TRUE(mine && theirs);
+  std::FILE* f = filewith(c.text);
+  ASSERT_TRUE(f);
   T got{};
-  NumRead r = read(mine, got);
+  NumRead r = read(f, got);
   EXPECT_EQ(r, c.want) << name(r) << " instead of " << name(c.want);
-  if (c.want != NumRead::range) {
-    T want{};
-    int n = std::fscanf(theirs, format, &want);
-    EXPECT_EQ(n == 1, r == NumRead::ok);
-    EXPECT_EQ(n == EOF, r == NumRead::end);
-    if (n == 1 && r == NumRead::ok) {
-      if constexpr (sizeof(T) == 8) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
-            << got << " vs " << want;
-      } else {
-        EXPECT_EQ(got, want);
-      }
-      EXPECT_EQ(std::ftell(mine), std::ftell(theirs));
+  if (r == NumRead::ok && c.want == NumRead::ok) {
+    const double v = double(got);
+    if (std::isnan(c.value)) {
+      EXPECT_TRUE(std::isnan(v)) << v;
+      EXPECT_EQ(std::signbit(v), std::signbit(c.value));
+    } else {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(v), std::bit_cast<std::uint64_t>(c.value)) << v << " vs " << c.value;
     }
+    EXPECT_EQ(std::ftell(f), c.consumed);
   }
-  std::fclose(mine);
-  std::fclose(theirs);
+  std::fclose(f);
 }
 
 TEST(NumReader, RealsAsScanfReadsThem) {
   const NumRead ok = NumRead::ok, end = NumRead::end, bad = NumRead::bad;
+  const double inf = INFINITY, nan = NAN;
   const Case cases[] = {
-      {"0", ok},
-      {"-0", ok},
-      {"+1.5", ok},
-      {"-.5", ok},
-      {"5.", ok},
-      {"1e10", ok},
-      {"1E-10", ok},
-      {"-2.5e+3x", ok},
-      {"1,5", ok},
-      {"1e", ok},
-      {"1.5e-", ok},
-      {" \t\n\v\f\r 2.5", ok},
-      {"0x1.8p1", ok},
-      {"-0X1P+3", ok},
-      {"0x1p-1074", ok},
-      {"0x1.fffffffffffffp1023", ok},
-      {"4.9e-324", ok},
-      {"2.4e-324", ok},
-      {"1e-400", ok},
-      {"2.2250738585072011e-308", ok},
-      {"1.7976931348623157e308", ok},
-      {"0.1000000000000000055511151231257827021181583404541015625", ok},
-      {"inf", ok},
-      {"-INF", ok},
-      {"Infinity", ok},
-      {"nan", ok},
-      {"-NaN", ok},
-      {"1.7976931348623159e308", ok},
-      {"1e400", ok},
-      {"-1e400", ok},
-      {"0x1p1024", ok},
+      {"0", ok, 0.0, 1},
+      {"-0", ok, -0.0, 2},
+      {"+1.5", ok, 1.5, 4},
+      {"-.5", ok, -0.5, 3},
+      {"5.", ok, 5.0, 2},
+      {"1e10", ok, 1e10, 4},
+      {"1E-10", ok, 0x1.b7cdfd9d7bdbbp-34, 5},
+      {"-2.5e+3x", ok, -2500.0, 7},
+      {"1,5", ok, 1.0, 1},
+      {"1e", ok, 1.0, 2},        // the 'e' is taken, no exponent follows
+      {"1.5e-", ok, 1.5, 5},
+      {" \t\n\v\f\r 2.5", ok, 2.5, 10},
+      {"0x1.8p1", ok, 3.0, 7},
+      {"-0X1P+3", ok, -8.0, 7},
+      {"0x1p-1074", ok, 0x0.0000000000001p-1022, 9},
+      {"0x1.fffffffffffffp1023", ok, 0x1.fffffffffffffp+1023, 22},
+      {"4.9e-324", ok, 0x0.0000000000001p-1022, 8},
+      {"2.4e-324", ok, 0.0, 8},  // below half the least subnormal
+      {"1e-400", ok, 0.0, 6},
+      {"2.2250738585072011e-308", ok, 0x0.fffffffffffffp-1022, 23},
+      {"1.7976931348623157e308", ok, 0x1.fffffffffffffp+1023, 22},
+      {"0.1000000000000000055511151231257827021181583404541015625", ok, 0x1.999999999999ap-4, 57},
+      {"inf", ok, inf, 3},
+      {"-INF", ok, -inf, 4},
+      {"Infinity", ok, inf, 8},
+      {"nan", ok, nan, 3},
+      {"-NaN", ok, -nan, 4},
+      {"1.7976931348623159e308", ok, inf, 22},  // rounds past the largest double
+      {"1e400", ok, inf, 5},
+      {"-1e400", ok, -inf, 6},
+      {"0x1p1024", ok, inf, 8},
       {"", end},
       {" \n\t\v\f\r ", end},
       {"abc", bad},
@@ -104,23 +103,23 @@ TEST(NumReader, RealsAsScanfReadsThem) {
       {"na", bad},
       {"-x1", bad},
   };
-  for (const Case& c : cases) compare<double>(c, "%lf", textio::readreal);
+  for (const Case& c : cases) check<double>(c, textio::readreal);
 }
 
 TEST(NumReader, IntegersAsScanfReadsThem) {
   const NumRead ok = NumRead::ok, end = NumRead::end, bad = NumRead::bad, range = NumRead::range;
   const Case cases[] = {
-      {"0", ok},
-      {"-0", ok},
-      {"+7", ok},
-      {"007", ok},
-      {" \t\n\v\f\r 42", ok},
-      {"2147483647", ok},
-      {"-2147483648", ok},
-      {"0x10", ok},
-      {"1.9", ok},
-      {"1e3", ok},
-      {"12abc", ok},
+      {"0", ok, 0, 1},
+      {"-0", ok, 0, 2},
+      {"+7", ok, 7, 2},
+      {"007", ok, 7, 3},
+      {" \t\n\v\f\r 42", ok, 42, 9},
+      {"2147483647", ok, 2147483647, 10},
+      {"-2147483648", ok, -2147483648.0, 11},
+      {"0x10", ok, 0, 1},  // decimal only: the x ends the number
+      {"1.9", ok, 1, 1},
+      {"1e3", ok, 1, 1},
+      {"12abc", ok, 12, 2},
       {"2147483648", range},
       {"-2147483649", range},
       {"4294967296", range},
@@ -134,7 +133,7 @@ TEST(NumReader, IntegersAsScanfReadsThem) {
       {".5", bad},
       {"inf", bad},
   };
-  for (const Case& c : cases) compare<int>(c, "%d", textio::readint);
+  for (const Case& c : cases) check<int>(c, textio::readint);
 }
 
 TEST(NumReader, ReadsASequenceToItsEnd) {
