@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
+#include <omp.h>
 #include <unistd.h>
 
 #include "endrun.h"
@@ -31,6 +33,8 @@ void setupharness() {
   ::mkdir("data", 0755);
   if (!std::freopen("/dev/null", "w", stdout)) std::abort();
   textio::capmemory(128 * 1024);
+  // The runs are tiny: one thread, as the bytes are the same for any number of them.
+  omp_set_num_threads(1);
 }
 
 std::vector<std::string> splitinput(const std::uint8_t* data, std::size_t size, std::size_t count) {
@@ -50,13 +54,40 @@ void writescratch(const char* name, const std::string& text) {
   out << text;
 }
 
+namespace {
+
+// How the runs ended, by status, printed at exit when MW_FUZZ_TALLY is set: the share that a
+// memory refusal (status 1) ends tells how much of the cascade the inputs reach.
+std::map<int, long>& tally() {
+  static std::map<int, long> t;
+  return t;
+}
+
+void printtally() {
+  std::fprintf(stderr, "statuses:");
+  for (const auto& [status, count] : tally()) std::fprintf(stderr, " %d:%ld", status, count);
+  std::fprintf(stderr, "\n");
+}
+
+int ended(int status) {
+  static const bool counting = [] {
+    if (std::getenv("MW_FUZZ_TALLY") == nullptr) return false;
+    std::atexit(printtally);
+    return true;
+  }();
+  if (counting) ++tally()[status];
+  return status;
+}
+
+}  // namespace
+
 int callrun(int (*run)(int, char**), std::vector<std::string> words) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   try {
-    return run(int(words.size()), argv.data());
+    return ended(run(int(words.size()), argv.data()));
   } catch (const RunEnded& e) {
-    return e.status;
+    return ended(e.status);
   }
 }
