@@ -59,8 +59,9 @@ namespace {
 // How the runs ended, by status, printed at exit when MW_FUZZ_TALLY is set: the share that a
 // memory refusal (status 1) ends tells how much of the cascade the inputs reach.
 std::map<int, long>& tally() {
-  static std::map<int, long> t;
-  return t;
+  // Never destroyed: the tally is printed by an exit handler, after static destructors may run.
+  static std::map<int, long>* t = new std::map<int, long>;
+  return *t;
 }
 
 void printtally() {
