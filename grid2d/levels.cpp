@@ -114,8 +114,9 @@ void setuplevels(RunValues& run, bool differences) {
   run.ownboxes = nested(sum);
 
   // Memory first, before the depth: what the run will hold at its peak.
-  if (!textio::fitsinmemory(runbytes(run))) allocationfailure();
-  textio::fitthreads(runbytes(run));
+  const double peak = runbytes(run);
+  if (!textio::fitsinmemory(peak)) allocationfailure();
+  textio::fitthreads(peak);
 
   if (run.n > maxlevel)
     badlevels("The iteration " + std::to_string(run.n) + " is too deep: the grid step 2^n must fit in 32 bits (n <= 30).");
