@@ -1,6 +1,7 @@
 // The console of a call: standard output and standard error redirected to scratch files at the
 // descriptor level, so that printf, the streams and the threads' writes all land there.
 #include <cstdio>
+#include <mutex>
 #include <new>
 #include <unistd.h>
 
@@ -77,7 +78,20 @@ py::array_t<double> zeros(const std::vector<py::ssize_t>& shape) {
   return a;
 }
 
+namespace {
+
+// One call at a time: the console, the memory budget and the message under way are the
+// process's. Waiting for it releases the interpreter, so that the call holding it can finish.
+std::mutex callrunning;
+
+}  // namespace
+
 py::object captured(const std::function<py::object()>& call) {
+  std::unique_lock<std::mutex> hold(callrunning, std::defer_lock);
+  {
+    py::gil_scoped_release nogil;
+    hold.lock();
+  }
   Console console;
   try {
     py::object result = call();

@@ -21,7 +21,7 @@ struct RunEnded {
 // what they print on standard error is kept. A run that ends without a message of its own
 // (one printed before the end) takes the last line printed as its message; a complete run's
 // lines on standard error become a RuntimeWarning. A failed allocation anywhere ends the run
-// as the programs end it.
+// as the programs end it. Calls from several Python threads run one after the other.
 py::object captured(const std::function<py::object()>& call);
 
 // The programs take their numbers as words of a command line.

@@ -176,3 +176,21 @@ def test_console_stays_silent(capfd):
     mw.cascade1d(example("1d", "hat_scaling.txt"), example("1d", "hat_wavelet.txt"), 1, 4)
     mw.phiatint(example("2d", "hat_scaling.txt"), 1)
     assert capfd.readouterr() == ("", "")
+
+
+def test_calls_from_several_threads_give_what_one_gives():
+    import threading
+    scal, wav = example("2d", "hermhat_scaling.txt"), example("2d", "hermhat_wavelet.txt")
+    results = [None] * 4
+
+    def call(i):
+        results[i] = mw.cascade2d(scal, wav, 2, 6, ratio=1 + i % 2)
+
+    threads = [threading.Thread(target=call, args=(i,)) for i in range(4)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for i, got in enumerate(results):
+        want = mw.cascade2d(scal, wav, 2, 6, ratio=1 + i % 2)
+        assert all(np.array_equal(u, v) for u, v in zip(got, want))
