@@ -96,7 +96,7 @@ py::object captured(const std::function<py::object()>& call) {
   try {
     py::object result = call();
     console.end();
-    if (!console.errtext.empty() && PyErr_WarnEx(PyExc_RuntimeWarning, chomp(console.errtext).c_str(), 1) < 0)
+    if (!console.errtext.empty() && PyErr_WarnEx(PyExc_RuntimeWarning, chomp(console.errtext).c_str(), 2) < 0)
       throw py::error_already_set();
     return result;
   } catch (RunEnded& e) {
