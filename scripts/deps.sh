@@ -13,6 +13,10 @@ command -v clang++ >/dev/null || need+=(clang)
 [ -d /usr/include/eigen3 ] || need+=(libeigen3-dev)
 command -v valgrind >/dev/null || need+=(valgrind)
 /usr/bin/python3 -c 'import matplotlib, numpy' 2>/dev/null || need+=(python3-matplotlib python3-numpy)
+# The Python module and its tests.
+[ -f /usr/include/pybind11/pybind11.h ] || need+=(pybind11-dev)
+[ -n "$(ls /usr/include/python3*/Python.h 2>/dev/null)" ] || need+=(python3-dev)
+/usr/bin/python3 -c 'import pytest' 2>/dev/null || need+=(python3-pytest)
 [ ${#need[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

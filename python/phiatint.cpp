@@ -1,0 +1,190 @@
+// phiatint's check of a scaling mask: the values at the integer points and the report, as a
+// dict, from the routines the program runs in the order it runs them.
+#include <cerrno>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "endrun.h"
+#include "intoperator.h"
+#include "intvalues.h"
+#include "latticemask.h"
+#include "mask.h"
+#include "maskfile.h"
+#include "masksum.h"
+#include "pyrun.h"
+#include "report.h"
+#include "sumrules.h"
+#include "transition.h"
+
+namespace {
+
+// phiatint's refusals, with its messages.
+[[noreturn]] void fail(int status, const std::string& text) { failrun(status, "phiatint: " + text + ".\n"); }
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
+}
+
+void checktransitionsize(const LatticeMask& P) {
+  const Window w = transitionwindow(P);
+  const long long n = w.points() * P.r * P.r;
+  if (n > maxtransitionunknowns)
+    fail(-1, "the transition operator of the mask has " + std::to_string(n) + " unknowns on its window, more than the " +
+                 std::to_string(maxtransitionunknowns) + " phiatint takes on");
+}
+
+void checkdilation(int d) {
+  if (std::labs(d) < 2 || std::labs(d) > 32768)
+    throw RunEnded{-1, "Bad dilation \"" + word(d) + "\": it must be an integer from 2 to 32768 in magnitude."};
+}
+
+void refusenonfinite(const char* path, const Mask& m, int r) {
+  for (int p = 0; p <= m.length; ++p)
+    for (int c = 0; c < r * r; ++c) {
+      const double v = m.coef.at(p)[c];
+      if (std::isfinite(v)) continue;
+      failrun(-1, "Bad mask file \"" + std::string(path) + "\": row " + std::to_string(c / r) + ", column " +
+                      std::to_string(c % r) + " of coefficient " + std::to_string(p) + " is " + number(v) +
+                      "; every value of a mask must be a finite number.\n");
+    }
+}
+
+// What a report routine prints, as text.
+template <class Print>
+std::string reporttext(Print print) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* f = ::open_memstream(&text, &size);
+  if (!f) throw std::bad_alloc();
+  print(f);
+  std::fclose(f);
+  std::string s(text, size);
+  std::free(text);
+  return s;
+}
+
+py::array_t<std::complex<double>> complexes(const Eigen::VectorXcd& v) {
+  py::array_t<std::complex<double>> a(v.size());
+  std::copy(v.data(), v.data() + v.size(), a.mutable_data());
+  return a;
+}
+
+py::array_t<double> matrix(const Eigen::MatrixXd& M) {
+  py::array_t<double> a({M.rows(), M.cols()});
+  for (Eigen::Index i = 0; i < M.rows(); ++i)
+    for (Eigen::Index j = 0; j < M.cols(); ++j) a.mutable_at(i, j) = M(i, j);
+  return a;
+}
+
+// The findings both reports share.
+void putsobolev(py::dict& out, const MaskSum& sum, int sumrules, const Sobolev& s, const std::string& report) {
+  out["mask_sum"] = matrix(sum.M);
+  out["mask_sum_eigenvalues"] = complexes(sum.eigenvalues);
+  out["sum_rules"] = sumrules;
+  out["transition_eigenvalues"] = complexes(s.eigenvalues);
+  out["rho"] = s.rho;
+  out["sobolev_exponent"] = s.exponent;
+  out["converges"] = s.converges;
+  out["report"] = report;
+}
+
+py::object phiatint2d(const std::string& path, int r) {
+  return captured([&]() -> py::object {
+    checkmultiplicity(r);
+    IntPoints pts;
+    pts.r = r;
+    MaskSum sum;
+    Spectrum eigs;
+    int sumrules = 0;
+    Sobolev sobolev;
+    IntValues values;
+    std::string report;
+    {
+      py::gil_scoped_release nogil;
+      GridStack P = readscalingmask(path.c_str(), r, pts.box);
+      if (pts.unknowns() > maxunknowns)
+        fail(-1, "the support box " + std::to_string(pts.nx()) + " x " + std::to_string(pts.ny()) +
+                     " with multiplicity " + std::to_string(r) + " gives " + std::to_string(pts.unknowns()) +
+                     " unknowns at the integer points, more than the " + std::to_string(maxunknowns) +
+                     " phiatint takes on");
+      Eigen::MatrixXd T = intoperator(P, pts);
+      const double scale = operatorscale(T);
+      if (scale > maxoperatorscale)
+        fail(2, "the operator at the integer points has the scale " + number(scale) +
+                    " (its largest row sum of magnitudes), beyond the " + number(maxoperatorscale) +
+                    " up to which its eigenvalues can be told apart from 1, so no values can be vouched for");
+      const LatticeMask L = latticemask(P, pts.box, r);
+      checktransitionsize(L);
+      sum = checkmasksum(L);
+      eigs = intspectrum(T, scale);
+      sumrules = sum.hasy ? sumruleorder(L, sum.y) : 0;
+      sobolev = sobolevexponent(L, sumrules);
+      if (sum.hasy) values = intvalues(T, pts, sum.y);
+      else values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
+      vouch(values, eigs.atone, scale);
+      if (!sobolev.computed) fail(2, sobolev.failure);
+      report = reporttext([&](std::FILE* f) { printreport(f, pts, sum, eigs, sumrules, values, sobolev); });
+      if (!values.found) fail(2, values.failure);
+    }
+    const Box& b = pts.box;
+    const py::ssize_t nx = py::ssize_t(pts.nx()), ny = py::ssize_t(pts.ny());
+    py::array_t<double> v = zeros({py::ssize_t(r), ny, nx});
+    for (int c = 0; c < r; ++c)
+      for (int y = b.ylo; y <= b.yhi; ++y)
+        for (int x = b.xlo; x <= b.xhi; ++x) v.mutable_at(c, y - b.ylo, x - b.xlo) = values.v(pts.unknown(x, y, c));
+    py::dict out;
+    out["box"] = py::make_tuple(b.xlo, b.xhi, b.ylo, b.yhi);
+    out["values"] = v;
+    out["eigenvalues"] = complexes(eigs.eigenvalues);
+    out["eigenvalue_one_multiplicity"] = eigs.atone;
+    out["residual"] = values.residual;
+    py::list w;
+    for (const std::string& s : warnings(sum, eigs, values)) w.append(s);
+    out["warnings"] = w;
+    putsobolev(out, sum, sumrules, sobolev, report);
+    return out;
+  });
+}
+
+py::object phiatint1d(const std::string& path, int r, int d) {
+  return captured([&]() -> py::object {
+    checkmultiplicity(r);
+    checkdilation(d);
+    MaskSum sum;
+    int sumrules = 0;
+    Sobolev sobolev;
+    std::string report;
+    {
+      py::gil_scoped_release nogil;
+      std::FILE* probe = std::fopen(path.c_str(), "r");
+      if (!probe) fail(-1, "cannot open " + path + " for reading: " + std::strerror(errno));
+      std::fclose(probe);
+      const std::string openfailure = "phiatint: cannot open " + path + " for reading: it vanished.\n";
+      Mask mask = readmaskfile(path.c_str(), r, openfailure.c_str(), nullptr, nullptr);
+      refusenonfinite(path.c_str(), mask, r);
+      const LatticeMask P = latticemask(mask, r, d);
+      checktransitionsize(P);
+      sum = checkmasksum(P);
+      sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
+      sobolev = sobolevexponent(P, sumrules);
+      if (!sobolev.computed) fail(2, sobolev.failure);
+      report = reporttext([&](std::FILE* f) { printlinereport(f, P, sum, sumrules, sobolev); });
+    }
+    py::dict out;
+    putsobolev(out, sum, sumrules, sobolev, report);
+    return out;
+  });
+}
+
+}  // namespace
+
+void bindphiatint(py::module_& m) {
+  m.def("phiatint2d", &phiatint2d, py::arg("path"), py::arg("r"));
+  m.def("phiatint1d", &phiatint1d, py::arg("path"), py::arg("r"), py::arg("dilation"));
+}

@@ -1,0 +1,48 @@
+// What the module's calls share: the end of a run as a C++ exception that becomes a Python one,
+// and the capture of the console text the steps print.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+namespace py = pybind11;
+
+// A run that ended early: its status and the programs' message (without the line break).
+struct RunEnded {
+  int status = 0;
+  std::string message;
+};
+
+// Runs call with the console redirected: what the steps print on standard output is dropped,
+// what they print on standard error is kept. A run that ends without a message of its own
+// (one printed before the end) takes the last line printed as its message; a complete run's
+// lines on standard error become a RuntimeWarning. A failed allocation anywhere ends the run
+// as the programs end it. Calls from several Python threads run one after the other.
+py::object captured(const std::function<py::object()>& call);
+
+// The programs take their numbers as words of a command line.
+std::string word(int v);
+
+// An array of doubles with the given shape, zero-filled.
+py::array_t<double> zeros(const std::vector<py::ssize_t>& shape);
+
+void bindgrid(py::module_& m);
+void bindline(py::module_& m);
+void bindphiatint(py::module_& m);
+
+// The multiplicity check of the two-dimensional programs, with their message.
+void checkmultiplicity(int r);
+
+// A command line of words, as argv.
+struct Words {
+  std::vector<std::string> words;
+  std::vector<char*> argv;
+  explicit Words(std::vector<std::string> w);
+  Words(const Words&) = delete;  // argv points into words
+  Words& operator=(const Words&) = delete;
+  int argc() const { return int(words.size()); }
+};

@@ -1,0 +1,196 @@
+"""Every array the module returns, formatted as the programs format their data files, gives
+those files byte for byte: for the bundled examples and random masks, given as files and as
+arrays."""
+
+import numpy as np
+import pytest
+
+import multiwavelet as mw
+from conftest import example, run
+
+
+def lines(rows, sep):
+    return "".join("".join("%24.16f" % v + sep for v in row) + "\n" for row in rows)
+
+
+def column(values):
+    return "".join("%24.16f\n" % v for v in values)
+
+
+def framed(matrix):
+    """gridjet's matrix file from the framed array: the border is written as 0.0."""
+    assert not matrix[0].any() and not matrix[-1].any()
+    assert not matrix[:, 0].any() and not matrix[:, -1].any()
+    nx = matrix.shape[1] - 2
+    border = "0.0  " * nx + " 0.0\n"
+    body = "".join("0.0 " + "".join("%24.16f  " % v for v in row[1:-1]) + " 0.0\n" for row in matrix[1:-1])
+    return "0.0  " + border + body + "0.0 " + border
+
+
+def check_gridcasc(tmp_path, scal, wav, r, n, ratio=1, start=None, masks=None):
+    args = [scal, wav, r, n, ratio] + ([start] if start else [])
+    prog = run(tmp_path, "gridcasc", *args)
+    assert prog.status == 0, prog.stderr
+    s, w = masks if masks else (scal, wav)
+    x, y, psi, dpsi = mw.cascade2d(s, w, r, n, ratio=ratio, start=start)
+    assert psi.shape == dpsi.shape == (r, len(y), len(x))
+    assert column(x) == prog.text("data/x.dat")
+    assert column(y) == prog.text("data/y.dat")
+    for c in range(r):
+        assert lines(psi[c], "  ") == prog.text("data/mat%d.dat" % c)
+        assert lines(dpsi[c], "  ") == prog.text("data/deriv%d.dat" % c)
+
+
+def check_gridjet(tmp_path, scal, wav, r, n, ratio=1, start=None):
+    prog = run(tmp_path, "gridjet", scal, wav, r, n, ratio, *([start] if start else []))
+    assert prog.status == 0, prog.stderr
+    x, y, psi, dpsi = mw.cascade2d(scal, wav, r, n, ratio=ratio, start=start, variant="gridjet")
+    assert dpsi is None and psi.shape == (r, len(y), len(x))
+    assert column(x) == prog.text("data/x.dat")
+    assert column(y) == prog.text("data/y.dat")
+    for c in range(r):
+        assert framed(psi[c]) == prog.text("data/mat%d.dat" % c)
+
+
+def check_linecasc(tmp_path, scal, wav, r, n, d=2, masks=None):
+    prog = run(tmp_path, "linecasc", r, scal, wav, "out.dat", n, d)
+    assert prog.status == 0, prog.stderr
+    s, w = masks if masks else (scal, wav)
+    x, psi = mw.cascade1d(s, w, r, n, dilation=d)
+    assert psi.shape == (r, len(x))
+    assert lines(np.vstack([x, psi]).T, " ") == prog.text("out.dat")
+
+
+MASKS2D = [("hat", 1), ("daub4", 1), ("bspline3", 1), ("courant", 1), ("box4", 1), ("hermhat", 2)]
+
+
+@pytest.mark.parametrize("name,r", MASKS2D)
+def test_gridcasc_examples_with_their_start_values(tmp_path, name, r):
+    e = lambda kind: example("2d", "%s_%s.txt" % (name, kind))
+    check_gridcasc(tmp_path, e("scaling"), e("wavelet"), r, 5, start=e("phiatint"))
+
+
+@pytest.mark.parametrize("name,r", MASKS2D)
+def test_gridjet_examples(tmp_path, name, r):
+    e = lambda kind: example("2d", "%s_%s.txt" % (name, kind))
+    check_gridjet(tmp_path, e("scaling"), e("wavelet"), r, 5, start=e("phiatint"))
+
+
+@pytest.mark.parametrize("ratio", [1, 2, 3, -4, 64])
+def test_gridcasc_ratios_with_the_unit_start(tmp_path, ratio):
+    check_gridcasc(tmp_path, example("2d", "hermhat_scaling.txt"), example("2d", "hermhat_wavelet.txt"), 2, 6,
+                   ratio=ratio)
+
+
+@pytest.mark.parametrize("ratio", [1, 3, -8])
+def test_gridjet_ratios(tmp_path, ratio):
+    check_gridjet(tmp_path, example("2d", "box4_scaling.txt"), example("2d", "box4_wavelet.txt"), 1, 6, ratio=ratio)
+
+
+ONED = [("hat", 1, 2), ("bspline3", 1, 2), ("hat3", 1, 3), ("daub4", 1, 2), ("hermite", 2, 2), ("ghm", 2, 2)]
+
+
+@pytest.mark.parametrize("name,r,d", ONED)
+def test_linecasc_examples(tmp_path, name, r, d):
+    check_linecasc(tmp_path, example("1d", name + "_scaling.txt"), example("1d", name + "_wavelet.txt"), r, 8, d)
+
+
+@pytest.mark.parametrize("d", [3, -2, 5])
+def test_linecasc_other_dilations(tmp_path, d):
+    with pytest.warns(RuntimeWarning) if d < 0 else _nothing():
+        check_linecasc(tmp_path, example("1d", "hermite_scaling.txt"), example("1d", "hermite_wavelet.txt"), 2, 5, d)
+
+
+class _nothing:
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        return False
+
+
+def write_mask2d(path, mask):
+    with open(path, "w") as f:
+        f.write(mw._mask2d_text(mask, mask.coeffs.shape[2]))
+    return str(path)
+
+
+def random_mask2d(rng, support, r):
+    k1lo, k1hi, k2lo, k2hi = support
+    c = rng.uniform(-1, 1, (k1hi - k1lo + 1, k2hi - k2lo + 1, r, r))
+    # The sum of the matrices near 4 I keeps the levels of moderate size.
+    c *= 4.0 / max(1.0, np.abs(c.sum(axis=(0, 1))).sum(axis=1).max())
+    return mw.Mask2D(support, c)
+
+
+# Nesting level boxes (the sums of the supports' ends enclose 0), and boxes that do not nest.
+RANDOM2D = [(1, (0, 2, 0, 1), (-1, 1, 0, 2), 5, 1), (2, (-1, 1, -2, 0), (0, 2, 0, 1), 5, 3),
+            (3, (0, 1, 0, 1), (1, 2, 1, 2), 4, 1)]
+
+
+@pytest.mark.parametrize("seed", [1, 2, 3])
+@pytest.mark.parametrize("r,scal,wav,n,ratio", RANDOM2D)
+def test_gridcasc_random_masks_as_arrays(tmp_path, seed, r, scal, wav, n, ratio):
+    rng = np.random.default_rng(seed)
+    a, b = random_mask2d(rng, scal, r), random_mask2d(rng, wav, r)
+    files = write_mask2d(tmp_path / "a.txt", a), write_mask2d(tmp_path / "b.txt", b)
+    check_gridcasc(tmp_path, *files, r, n, ratio=ratio, masks=(a, b))
+
+
+@pytest.mark.parametrize("seed", [4, 5])
+@pytest.mark.parametrize("r,d", [(1, 2), (2, 3), (3, -2)])
+def test_linecasc_random_masks(tmp_path, seed, r, d):
+    rng = np.random.default_rng(seed)
+    a = mw.Mask1D((-1, 2), rng.uniform(-1, 1, (4, r, r)))
+    b = mw.Mask1D((0, 3), rng.uniform(-1, 1, (4, r, r)))
+    files = []
+    for name, m in (("a.txt", a), ("b.txt", b)):
+        with open(tmp_path / name, "w") as f:
+            f.write(mw._mask1d_text(m, r))
+        files.append(str(tmp_path / name))
+    with pytest.warns(RuntimeWarning) if d < 0 else _nothing():
+        check_linecasc(tmp_path, *files, r, 5, d, masks=(a, b))
+
+
+def test_masks_read_back_as_written():
+    for name, r in MASKS2D:
+        m = mw.read_mask2d(example("2d", name + "_scaling.txt"), r)
+        x = mw.cascade2d(m, example("2d", name + "_wavelet.txt"), r, 4)
+        y = mw.cascade2d(example("2d", name + "_scaling.txt"), example("2d", name + "_wavelet.txt"), r, 4)
+        assert all(np.array_equal(u, v) for u, v in zip(x, y))
+    m = mw.read_mask1d(example("1d", "hermite_scaling.txt"), 2)
+    assert m.support == (-1, 1) and m.coeffs.shape == (3, 2, 2)
+    assert m.coeffs[0].tolist() == [[0.5, 0.75], [-0.125, -0.125]]
+
+
+def test_start_values_from_phiatint_give_the_file_run(tmp_path):
+    scal, wav = example("2d", "hermhat_scaling.txt"), example("2d", "hermhat_wavelet.txt")
+    check = mw.phiatint(scal, 2)
+    from_file = mw.cascade2d(scal, wav, 2, 5, start=example("2d", "hermhat_phiatint.txt"))
+    from_dict = mw.cascade2d(scal, wav, 2, 5, start=check)
+    assert all(np.array_equal(u, v) for u, v in zip(from_file, from_dict))
+
+
+def test_console_stays_silent(capfd):
+    mw.cascade2d(example("2d", "hat_scaling.txt"), example("2d", "hat_wavelet.txt"), 1, 4)
+    mw.cascade1d(example("1d", "hat_scaling.txt"), example("1d", "hat_wavelet.txt"), 1, 4)
+    mw.phiatint(example("2d", "hat_scaling.txt"), 1)
+    assert capfd.readouterr() == ("", "")
+
+
+def test_calls_from_several_threads_give_what_one_gives():
+    import threading
+    scal, wav = example("2d", "hermhat_scaling.txt"), example("2d", "hermhat_wavelet.txt")
+    results = [None] * 4
+
+    def call(i):
+        results[i] = mw.cascade2d(scal, wav, 2, 6, ratio=1 + i % 2)
+
+    threads = [threading.Thread(target=call, args=(i,)) for i in range(4)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for i, got in enumerate(results):
+        want = mw.cascade2d(scal, wav, 2, 6, ratio=1 + i % 2)
+        assert all(np.array_equal(u, v) for u, v in zip(got, want))
