@@ -48,6 +48,17 @@ SampledAxes startoutput(const RunValues& run) {
   return {sampledindices(b.xlo, b.xhi, run.ratio), sampledindices(b.ylo, b.yhi, run.ratio), 1 << run.n};
 }
 
+Columns columnsof(const std::vector<int>& xs) {
+  Columns c;
+  for (int x : xs) {
+    if (c.cols.empty() || c.cols.back() != x) c.cols.push_back(x);
+    c.at.push_back(c.cols.size() - 1);
+    c.cols.push_back(x + 1);
+    c.next.push_back(c.cols.size() - 1);
+  }
+  return c;
+}
+
 std::string componentfile(const char* stem, int c) { return stem + std::string(1, char(48 + c)) + ".dat"; }
 
 void checkdiskroom(const std::vector<textio::PlannedFile>& files) {

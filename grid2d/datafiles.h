@@ -36,6 +36,14 @@ std::string componentfile(const char* stem, int c);
 // Ends the run with one line (status -1) when the planned files cannot fit on their disks.
 void checkdiskroom(const std::vector<textio::PlannedFile>& files);
 
+// The columns of level n that the value and difference files read: each sampled x and its
+// neighbour x + 1, and where each of them stands among the columns.
+struct Columns {
+  std::vector<int> cols;
+  std::vector<std::size_t> at, next;
+};
+Columns columnsof(const std::vector<int>& xs);
+
 // The working memory of the output stream for nx x ny samples of r components.
 double streambytes(int r, double nx, double ny, bool differences);
 

@@ -20,23 +20,6 @@ namespace {
 
 constexpr char fieldsep[] = "  ";
 
-// Where sampled column i and its neighbour at +1 stand among the computed columns.
-struct Columns {
-  std::vector<int> cols;
-  std::vector<std::size_t> at, next;
-};
-
-Columns columnsof(const std::vector<int>& xs) {
-  Columns c;
-  for (int x : xs) {
-    if (c.cols.empty() || c.cols.back() != x) c.cols.push_back(x);
-    c.at.push_back(c.cols.size() - 1);
-    c.cols.push_back(x + 1);
-    c.next.push_back(c.cols.size() - 1);
-  }
-  return c;
-}
-
 }  // namespace
 
 std::vector<textio::PlannedFile> plannedfiles(const RunValues& run) {

@@ -39,6 +39,7 @@
 #include "maskfile.h"
 #include "masksum.h"
 #include "phiatintfile.h"
+#include "refusals.h"
 #include "report.h"
 #include "sumrules.h"
 #include "transition.h"
@@ -56,8 +57,6 @@ namespace {
   endrun(-1);
 }
 
-[[noreturn]] void fail(int status, const std::string& text) { failrun(status, "phiatint: " + text + ".\n"); }
-
 // The whole argument must be a decimal integer from 1 to maxmultiplicity (gridcasc takes the
 // leading digits; a new program can afford to refuse "2x"). The message is gridcasc's.
 int multiplicity(const char* text) {
@@ -70,12 +69,6 @@ int multiplicity(const char* text) {
   return int(v);
 }
 
-std::string number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", v);
-  return text;
-}
-
 // A dilation of magnitude 2 up to 2^15 (the windows' index arithmetic stays in 32 bits).
 int dilation(const char* text) {
   char* end = nullptr;
@@ -85,25 +78,6 @@ int dilation(const char* text) {
     endrun(-1);
   }
   return int(v);
-}
-
-void checktransitionsize(const LatticeMask& P) {
-  const Window w = transitionwindow(P);
-  const long long n = w.points() * P.r * P.r;
-  if (n > maxtransitionunknowns)
-    fail(-1, "the transition operator of the mask has " + std::to_string(n) + " unknowns on its window, more than the " +
-                 std::to_string(maxtransitionunknowns) + " phiatint takes on");
-}
-
-void refusenonfinite(const char* path, const Mask& m, int r) {
-  for (int p = 0; p <= m.length; ++p)
-    for (int c = 0; c < r * r; ++c) {
-      const double v = m.coef.at(p)[c];
-      if (std::isfinite(v)) continue;
-      failrun(-1, "Bad mask file \"" + std::string(path) + "\": row " + std::to_string(c / r) + ", column " +
-                      std::to_string(c % r) + " of coefficient " + std::to_string(p) + " is " + number(v) +
-                      "; every value of a mask must be a finite number.\n");
-    }
 }
 
 // phiatint --1d scalmask multi [dilation]
@@ -139,18 +113,11 @@ int run(int argc, char** argv) {
   IntPoints pts;
   pts.r = r;
   GridStack P = readscalingmask(argv[1], r, pts.box);
-  if (pts.unknowns() > maxunknowns)
-    fail(-1, "the support box " + std::to_string(pts.nx()) + " x " + std::to_string(pts.ny()) +
-                 " with multiplicity " + std::to_string(r) + " gives " + std::to_string(pts.unknowns()) +
-                 " unknowns at the integer points, more than the " + std::to_string(maxunknowns) +
-                 " phiatint takes on");
+  checkintsize(pts);
 
   Eigen::MatrixXd T = intoperator(P, pts);
   const double scale = operatorscale(T);
-  if (scale > maxoperatorscale)
-    fail(2, "the operator at the integer points has the scale " + number(scale) +
-                " (its largest row sum of magnitudes), beyond the " + number(maxoperatorscale) +
-                " up to which its eigenvalues can be told apart from 1, so no values can be vouched for");
+  checkoperatorscale(scale);
   const LatticeMask L = latticemask(P, pts.box, r);
   checktransitionsize(L);
   MaskSum sum = checkmasksum(L);

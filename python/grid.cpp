@@ -39,28 +39,11 @@ void runtolastlevel(RunValues& run, Words& w, bool jet) {
   readscalingmask(run);
   readwaveletmask(run);
   setuplevels(run, !jet);
-  takestartvalues(run, !jet);
-  if (jet) setunitvalue(run);
+  readstartvalues(run);
+  checkcells(run);
+  if (jet || !run.phiatintpath) setunitvalue(run);
   runcascade(run);
   waveletstep(run);
-}
-
-// Where sampled column i and its neighbour at +1 stand among the computed columns (the
-// layout gridcasc's value and difference files read).
-struct Columns {
-  std::vector<int> cols;
-  std::vector<std::size_t> at, next;
-};
-
-Columns columnsof(const std::vector<int>& xs) {
-  Columns c;
-  for (int x : xs) {
-    if (c.cols.empty() || c.cols.back() != x) c.cols.push_back(x);
-    c.at.push_back(c.cols.size() - 1);
-    c.cols.push_back(x + 1);
-    c.next.push_back(c.cols.size() - 1);
-  }
-  return c;
 }
 
 void needmemory(double bytes) {
@@ -71,12 +54,13 @@ void needmemory(double bytes) {
 constexpr std::size_t blockrows = 8;
 
 // psi (r, ny, nx) at the sampled cells and the difference quotients D of gridcasc's files.
-void fillvalues(const RunValues& run, const std::vector<int>& xs, const std::vector<int>& ys, double* psi,
-                double* dq) {
+void fillvalues(const RunValues& run, const SampledAxes& axes, double* psi, double* dq) {
+  const std::vector<int>& xs = axes.xs;
+  const std::vector<int>& ys = axes.ys;
   const Columns cols = columnsof(xs);
   const WaveletRows w = waveletrows(run, cols.cols);
   const std::size_t r = std::size_t(run.r), nx = xs.size(), ny = ys.size(), nc = cols.cols.size();
-  const double pp = run.p;
+  const double pp = axes.p;
   std::vector<std::vector<double>> buffers(std::size_t(omp_get_max_threads()),
                                            std::vector<double>(2 * blockrows * r * nc));
   const std::size_t blocks = (ny + blockrows - 1) / blockrows;
@@ -160,8 +144,8 @@ py::object cascade2d(const std::string& scal, const std::string& wav, int r, int
         py::gil_scoped_release nogil;
         fillframed(run, xs, ys, out);
       }
-      return py::make_tuple(coordinates(xs, run.p, &run.psixlo, &run.psixhi),
-                            coordinates(ys, run.p, &run.psiylo, &run.psiyhi), psi, py::none());
+      return py::make_tuple(coordinates(xs, axes.p, &run.psixlo, &run.psixhi),
+                            coordinates(ys, axes.p, &run.psiylo, &run.psiyhi), psi, py::none());
     }
     needmemory(2.0 * r * double(nx) * double(ny) * sizeof(double));
     py::array_t<double> psi = zeros({py::ssize_t(r), ny, nx});
@@ -170,9 +154,9 @@ py::object cascade2d(const std::string& scal, const std::string& wav, int r, int
     double* d = dq.mutable_data();
     {
       py::gil_scoped_release nogil;
-      fillvalues(run, xs, ys, p, d);
+      fillvalues(run, axes, p, d);
     }
-    return py::make_tuple(coordinates(xs, run.p, nullptr, nullptr), coordinates(ys, run.p, nullptr, nullptr), psi,
+    return py::make_tuple(coordinates(xs, axes.p, nullptr, nullptr), coordinates(ys, axes.p, nullptr, nullptr), psi,
                           dq);
   });
 }

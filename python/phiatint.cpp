@@ -16,43 +16,16 @@
 #include "maskfile.h"
 #include "masksum.h"
 #include "pyrun.h"
+#include "refusals.h"
 #include "report.h"
 #include "sumrules.h"
 #include "transition.h"
 
 namespace {
 
-// phiatint's refusals, with its messages.
-[[noreturn]] void fail(int status, const std::string& text) { failrun(status, "phiatint: " + text + ".\n"); }
-
-std::string number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", v);
-  return text;
-}
-
-void checktransitionsize(const LatticeMask& P) {
-  const Window w = transitionwindow(P);
-  const long long n = w.points() * P.r * P.r;
-  if (n > maxtransitionunknowns)
-    fail(-1, "the transition operator of the mask has " + std::to_string(n) + " unknowns on its window, more than the " +
-                 std::to_string(maxtransitionunknowns) + " phiatint takes on");
-}
-
 void checkdilation(int d) {
   if (std::labs(d) < 2 || std::labs(d) > 32768)
     throw RunEnded{-1, "Bad dilation \"" + word(d) + "\": it must be an integer from 2 to 32768 in magnitude."};
-}
-
-void refusenonfinite(const char* path, const Mask& m, int r) {
-  for (int p = 0; p <= m.length; ++p)
-    for (int c = 0; c < r * r; ++c) {
-      const double v = m.coef.at(p)[c];
-      if (std::isfinite(v)) continue;
-      failrun(-1, "Bad mask file \"" + std::string(path) + "\": row " + std::to_string(c / r) + ", column " +
-                      std::to_string(c % r) + " of coefficient " + std::to_string(p) + " is " + number(v) +
-                      "; every value of a mask must be a finite number.\n");
-    }
 }
 
 // What a report routine prints, as text.
@@ -108,17 +81,10 @@ py::object phiatint2d(const std::string& path, int r) {
     {
       py::gil_scoped_release nogil;
       GridStack P = readscalingmask(path.c_str(), r, pts.box);
-      if (pts.unknowns() > maxunknowns)
-        fail(-1, "the support box " + std::to_string(pts.nx()) + " x " + std::to_string(pts.ny()) +
-                     " with multiplicity " + std::to_string(r) + " gives " + std::to_string(pts.unknowns()) +
-                     " unknowns at the integer points, more than the " + std::to_string(maxunknowns) +
-                     " phiatint takes on");
+      checkintsize(pts);
       Eigen::MatrixXd T = intoperator(P, pts);
       const double scale = operatorscale(T);
-      if (scale > maxoperatorscale)
-        fail(2, "the operator at the integer points has the scale " + number(scale) +
-                    " (its largest row sum of magnitudes), beyond the " + number(maxoperatorscale) +
-                    " up to which its eigenvalues can be told apart from 1, so no values can be vouched for");
+      checkoperatorscale(scale);
       const LatticeMask L = latticemask(P, pts.box, r);
       checktransitionsize(L);
       sum = checkmasksum(L);

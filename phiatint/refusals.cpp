@@ -1,0 +1,49 @@
+#include "refusals.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "endrun.h"
+#include "transition.h"
+
+void fail(int status, const std::string& text) { failrun(status, "phiatint: " + text + ".\n"); }
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
+}
+
+void checkintsize(const IntPoints& pts) {
+  if (pts.unknowns() > maxunknowns)
+    fail(-1, "the support box " + std::to_string(pts.nx()) + " x " + std::to_string(pts.ny()) +
+                 " with multiplicity " + std::to_string(pts.r) + " gives " + std::to_string(pts.unknowns()) +
+                 " unknowns at the integer points, more than the " + std::to_string(maxunknowns) +
+                 " phiatint takes on");
+}
+
+void checkoperatorscale(double scale) {
+  if (scale > maxoperatorscale)
+    fail(2, "the operator at the integer points has the scale " + number(scale) +
+                " (its largest row sum of magnitudes), beyond the " + number(maxoperatorscale) +
+                " up to which its eigenvalues can be told apart from 1, so no values can be vouched for");
+}
+
+void checktransitionsize(const LatticeMask& P) {
+  const Window w = transitionwindow(P);
+  const long long n = w.points() * P.r * P.r;
+  if (n > maxtransitionunknowns)
+    fail(-1, "the transition operator of the mask has " + std::to_string(n) + " unknowns on its window, more than the " +
+                 std::to_string(maxtransitionunknowns) + " phiatint takes on");
+}
+
+void refusenonfinite(const char* path, const Mask& m, int r) {
+  for (int p = 0; p <= m.length; ++p)
+    for (int c = 0; c < r * r; ++c) {
+      const double v = m.coef.at(p)[c];
+      if (std::isfinite(v)) continue;
+      failrun(-1, "Bad mask file \"" + std::string(path) + "\": row " + std::to_string(c / r) + ", column " +
+                      std::to_string(c % r) + " of coefficient " + std::to_string(p) + " is " + number(v) +
+                      "; every value of a mask must be a finite number.\n");
+    }
+}

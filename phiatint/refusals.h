@@ -1,0 +1,27 @@
+// phiatint's refusals of input it cannot use, each ending the run with its message: shared by
+// the program and the Python module.
+#pragma once
+
+#include <string>
+
+#include "intoperator.h"
+#include "latticemask.h"
+#include "mask.h"
+
+// "phiatint: <text>." on standard error, then the status.
+[[noreturn]] void fail(int status, const std::string& text);
+
+// A value as the messages print it ("%.6g").
+std::string number(double v);
+
+// More unknowns at the integer points than a dense solver takes.
+void checkintsize(const IntPoints& pts);
+
+// An operator at the integer points whose scale hides the eigenvalue 1 (status 2).
+void checkoperatorscale(double scale);
+
+// More unknowns on the transition operator's window than a dense solver takes.
+void checktransitionsize(const LatticeMask& P);
+
+// A 1-D mask holding an infinity or a nan, named with the file and the entry.
+void refusenonfinite(const char* path, const Mask& m, int r);
