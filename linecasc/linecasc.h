@@ -53,3 +53,7 @@ void runcascade(LineRun& run);
 // The room on the disk, the data file with levels 2..n-1 and the samples streamed into it, and
 // the closing lines.
 void writedatafile(LineRun& run);
+
+// An end of the wavelet vector's support from the two masks' bounds on that side:
+// (s + (D-1) w) / (D (D-1)), numerator and denominator as exact integers, then the quotient.
+double supportend(int sbound, int wbound, int D);

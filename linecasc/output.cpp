@@ -17,15 +17,13 @@
 #include "outfile.h"
 #include "stream.h"
 
-namespace {
-
-// Support end from two mask bounds: numerator and denominator as exact integers, then the
-// quotient in double.
 double supportend(int sbound, int wbound, int D) {
   std::int64_t num = std::int64_t(sbound) + std::int64_t(D - 1) * wbound;
   std::int64_t den = std::int64_t(D) * (D - 1);
   return double(num) / double(den);
 }
+
+namespace {
 
 void putzeroline(textio::OutFile& f, double x, int r) {
   textio::putnumber(f, x, " ", 1);

@@ -29,14 +29,6 @@ py::object readmask1d(const std::string& path, int r) {
   });
 }
 
-// An end of the wavelet vector's support from two mask bounds, as the data file's first and
-// last lines give it: numerator and denominator as exact integers, then the quotient.
-double supportend(int sbound, int wbound, int D) {
-  std::int64_t num = std::int64_t(sbound) + std::int64_t(D - 1) * wbound;
-  std::int64_t den = std::int64_t(D) * (D - 1);
-  return double(num) / double(den);
-}
-
 // Samples 0..top at columns 1..top+1 of x and of each component's row of psi.
 void fillsamples(LineRun& run, double x0, int Gout, double* x, double* psi, std::size_t width) {
   SampleStream& s = run.stream;
