@@ -13,6 +13,7 @@
 
 #include "grid2d.h"
 #include "refine.h"
+#include "console.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void runcascade(RunValues& run) {
       computelevel(run, l, l % 2 == 0 ? run.startgrid : run.levelgrid);
     }
     run.p *= 2;
-    std::printf("Finishing the iteration step %d!\n", l);
+    std::fprintf(textio::console().out, "Finishing the iteration step %d!\n", l);
   }
-  std::fputs("Finish computing data for the refinable function vector.\n", stdout);
+  std::fputs("Finish computing data for the refinable function vector.\n", textio::console().out);
 }

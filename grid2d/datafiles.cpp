@@ -8,6 +8,7 @@
 
 #include "runerror.h"
 #include "wavelet.h"
+#include "console.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ double sampledcount(int lo, int hi, int ratio) {
 }
 
 SampledAxes startoutput(const RunValues& run) {
-  std::fputs("Output data: x.dat, y.dat, mat1.dat, mat2.dat,...\n", stdout);
+  std::fputs("Output data: x.dat, y.dat, mat1.dat, mat2.dat,...\n", textio::console().out);
   const Box& b = run.level[std::size_t(run.n)];
   return {sampledindices(b.xlo, b.xhi, run.ratio), sampledindices(b.ylo, b.yhi, run.ratio), 1 << run.n};
 }

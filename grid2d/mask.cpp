@@ -4,6 +4,7 @@
 
 #include "grid2d.h"
 #include "recordfile.h"
+#include "console.h"
 
 GridStack readmaskrecords(std::FILE* f, const char* path, int r, const Support& s) {
   GridStack mask = allocgridstack(r * r, s.xlo, s.xhi, s.ylo, s.yhi);
@@ -26,12 +27,12 @@ namespace {
 void echomask(const GridStack& mask, const Support& s, int r, const char* header, bool breaksonly) {
   for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
     for (int k2 = s.ylo; k2 <= s.yhi; ++k2) {
-      if (!breaksonly) std::printf(header, k1, k2);
+      if (!breaksonly) std::fprintf(textio::console().out, header, k1, k2);
       for (int c = 0; c < r * r; ++c) {
-        if (c % r == 0) std::fputs("\n", stdout);
-        if (!breaksonly) std::printf("%9.6f ", mask[std::size_t(c)].at(k1, k2));
+        if (c % r == 0) std::fputs("\n", textio::console().out);
+        if (!breaksonly) std::fprintf(textio::console().out, "%9.6f ", mask[std::size_t(c)].at(k1, k2));
       }
-      if (!breaksonly) std::fputs("\n", stdout);
+      if (!breaksonly) std::fputs("\n", textio::console().out);
     }
 }
 
@@ -43,7 +44,7 @@ void readscalingmask(RunValues& run) {
   run.scal = readboxintegers(f.get(), path);
   run.P = readmaskrecords(f.get(), path, run.r, run.scal);
   f.reset();
-  std::fputs("finish reading the scaling mask for refinable function vector.\n", stdout);
+  std::fputs("finish reading the scaling mask for refinable function vector.\n", textio::console().out);
 }
 
 void readwaveletmask(RunValues& run) {
@@ -52,31 +53,31 @@ void readwaveletmask(RunValues& run) {
   run.wav = readboxintegers(f.get(), path);
   const Support& k = run.scal;
   const Support& w = run.wav;
-  std::printf("Scaling mask is supported on [%d,%d][%d,%d]\n", k.xlo, k.xhi, k.ylo, k.yhi);
-  std::printf("Wavelet mask is supported on [%d,%d][%d,%d]\n", w.xlo, w.xhi, w.ylo, w.yhi);
+  std::fprintf(textio::console().out, "Scaling mask is supported on [%d,%d][%d,%d]\n", k.xlo, k.xhi, k.ylo, k.yhi);
+  std::fprintf(textio::console().out, "Wavelet mask is supported on [%d,%d][%d,%d]\n", w.xlo, w.xhi, w.ylo, w.yhi);
   run.Q = readmaskrecords(f.get(), path, run.r, run.wav);
   f.reset();
-  std::fputs("finshing reading wavelet mask for the wavelet function vector.\n", stdout);
+  std::fputs("finshing reading wavelet mask for the wavelet function vector.\n", textio::console().out);
 }
 
 void echomasks(const RunValues& run, bool breaksonly) {
-  std::fputs("The Mask for the refinable function vector is:\n", stdout);
+  std::fputs("The Mask for the refinable function vector is:\n", textio::console().out);
   echomask(run.P, run.scal, run.r, "\nScaling Mask[%d %d]:", breaksonly);
-  std::fputs("\n\nThe Mask for the wavelet function vector is:\n", stdout);
+  std::fputs("\n\nThe Mask for the wavelet function vector is:\n", textio::console().out);
   echomask(run.Q, run.wav, run.r, "\nWavelet Mask[%d %d]:", breaksonly);
 }
 
 void printmasksums(const RunValues& run) {
-  std::fputs("WARNING: A similar normalization for the wavelet mask too!\n", stdout);
-  std::fputs("\nThe sum of the NORMALIZED scaling mask for the refinable function vector is:\n", stdout);
+  std::fputs("WARNING: A similar normalization for the wavelet mask too!\n", textio::console().out);
+  std::fputs("\nThe sum of the NORMALIZED scaling mask for the refinable function vector is:\n", textio::console().out);
   const Support& s = run.scal;
   for (int c = 0; c < run.r * run.r; ++c) {
     double sum = 0.0;
     for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
       for (int k2 = s.ylo; k2 <= s.yhi; ++k2) sum += run.P[std::size_t(c)].at(k1, k2);
-    if (c % run.r == 0) std::fputs("\n", stdout);
-    std::printf("%9.6f", sum);
+    if (c % run.r == 0) std::fputs("\n", textio::console().out);
+    std::fprintf(textio::console().out, "%9.6f", sum);
   }
-  std::fputs("\nWARNING: Set sumofmask (default value=1) to make sure that\n", stdout);
-  std::printf("     the largest eigenvalue of the above matrix = %d!\n", 2 * 2);
+  std::fputs("\nWARNING: Set sumofmask (default value=1) to make sure that\n", textio::console().out);
+  std::fprintf(textio::console().out, "     the largest eigenvalue of the above matrix = %d!\n", 2 * 2);
 }

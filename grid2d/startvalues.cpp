@@ -8,6 +8,7 @@
 #include "runerror.h"
 #include "membudget.h"
 #include "recordfile.h"
+#include "console.h"
 
 namespace {
 
@@ -64,21 +65,21 @@ void readstartvalues(RunValues& run) {
   if (run.phiatintpath) {
     readphiatint(run, run.phiatintpath);
   } else {
-    if (!run.ratiogiven) std::fputs("No downsampling of the computed data for output!\n", stdout);
-    std::fputs("Use the default values: phi(k)=delta_{k,0}[1,0,...,0]^T\n", stdout);
+    if (!run.ratiogiven) std::fputs("No downsampling of the computed data for output!\n", textio::console().out);
+    std::fputs("Use the default values: phi(k)=delta_{k,0}[1,0,...,0]^T\n", textio::console().out);
     run.level[0] = run.scal;
     allocstartgrid(run);
   }
 }
 
 void printstartsums(const RunValues& run) {
-  std::fputs("\nThe sum of the refinable function vector at integer is\n", stdout);
+  std::fputs("\nThe sum of the refinable function vector at integer is\n", textio::console().out);
   const Box& b = run.level[1];
   for (int c = 0; c < run.r; ++c) {
     double s = 0.0;
     for (int x = b.xlo; x <= b.xhi; ++x)
       for (int y = b.ylo; y <= b.yhi; ++y) s += heldvalue(&run.startgrid, c, x, y);
-    std::printf("%10.8f ", s);
+    std::fprintf(textio::console().out, "%10.8f ", s);
   }
-  std::fputs("\n", stdout);
+  std::fputs("\n", textio::console().out);
 }

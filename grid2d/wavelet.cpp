@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include "console.h"
 
 void waveletstep(RunValues&) {
-  std::fputs("Finish computing data for wavelet function vector.\n", stdout);
+  std::fputs("Finish computing data for wavelet function vector.\n", textio::console().out);
 }
 
 WaveletRows waveletrows(const RunValues& run, std::vector<int> cols) {

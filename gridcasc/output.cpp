@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "datafiles.h"
+#include "console.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void writeoutput(const RunValues& run) {
   streammatrices(run, d, s, ys, nullptr, nullptr);
   checkstream(d, 2, 2 * r);
   for (std::size_t c = 0; c < r; ++c) closedatafile(d, 2 + c);
-  if (d.opened >= 2 + r) std::fputs("Output derivative data: deriv1.dat, deriv2.dat,...\n", stdout);
+  if (d.opened >= 2 + r) std::fputs("Output derivative data: deriv1.dat, deriv2.dat,...\n", textio::console().out);
   for (std::size_t c = 0; c < r; ++c) closedatafile(d, 2 + r + c);
   endifnotallopened(d);
 }

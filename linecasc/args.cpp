@@ -10,6 +10,7 @@
 #include "runerror.h"
 #include "linecasc.h"
 #include "numreader.h"
+#include "console.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void readarguments(LineRun& run, int argc, char** argv) {
     run.d = textio::leadinginteger(argv[6]);
   } else {
     run.d = 2;
-    std::fputs("The default dilation factor is 2!\n", stdout);
+    std::fputs("The default dilation factor is 2!\n", textio::console().out);
   }
   std::int64_t D = run.d < 0 ? -std::int64_t(run.d) : run.d;
   run.r = textio::leadinginteger(argv[1]);
@@ -60,8 +61,8 @@ void readarguments(LineRun& run, int argc, char** argv) {
 
 void warnnegativedilation(const LineRun& run) {
   if (run.d >= 0) return;
-  std::fflush(stdout);  // a console shared by both streams keeps the order of the lines
-  std::fprintf(stderr,
+  std::fflush(textio::console().out);  // a console shared by both streams keeps the order of the lines
+  std::fprintf(textio::console().err,
                "Warning: the dilation %d is negative: the samples follow the non-negative index scheme (each level "
                "gathers only the terms with i + %d m <= La) and are not the cascade of the refinement equation with "
                "that dilation.\n",

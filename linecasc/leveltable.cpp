@@ -6,6 +6,7 @@
 
 #include "linecasc.h"
 #include "stream.h"
+#include "console.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void buildleveltable(LineRun& run) {
   if (last > maxindex) toolarge(run.n, last);
   run.N[std::size_t(run.n)] = int(last);
   for (int q = 1; q <= run.n; ++q)
-    std::printf("interation=%d, size of data=[%d  %d]\n", q, 0, run.N[std::size_t(q)]);
+    std::fprintf(textio::console().out, "interation=%d, size of data=[%d  %d]\n", q, 0, run.N[std::size_t(q)]);
 }
 
 void runcascade(LineRun& run) {
@@ -43,7 +44,7 @@ void runcascade(LineRun& run) {
   planstream(run);
   // Levels 2..n-1 and the samples are computed window by window as the data file is written;
   // the transcript announces them in the order of the levels.
-  std::fputs("Starting calculate subdivision data.\n", stdout);
-  for (int q = 2; q <= run.n - 1; ++q) std::printf("Calculating subdivision level=%d...\n", q);
-  std::fputs("Finishing calculation and starting output data, wait...\n", stdout);
+  std::fputs("Starting calculate subdivision data.\n", textio::console().out);
+  for (int q = 2; q <= run.n - 1; ++q) std::fprintf(textio::console().out, "Calculating subdivision level=%d...\n", q);
+  std::fputs("Finishing calculation and starting output data, wait...\n", textio::console().out);
 }

@@ -10,6 +10,7 @@
 #include "runerror.h"
 #include "mask.h"
 #include "numreader.h"
+#include "console.h"
 
 using textio::NumRead;
 
@@ -42,20 +43,20 @@ Mask readmask(std::FILE* f, const char* path, int r, const char* header) {
   m.coef = allocmatrixsequence(0, m.length, r);
 
   for (int p = 0; p <= m.length; ++p) {
-    if (header) std::printf(header, p);
+    if (header) std::fprintf(textio::console().out, header, p);
     double* coefficient = m.coef.at(p);
     for (int j = 0; j < r; ++j)
       for (int k = 0; k < r; ++k) {
         double& entry = coefficient[std::size_t(j) * std::size_t(r) + std::size_t(k)];
         NumRead got = textio::readreal(f, entry);
         if (got != NumRead::ok) {
-          if (header) std::fputs("\n", stdout);  // close the echo line before the message
+          if (header) std::fputs("\n", textio::console().out);  // close the echo line before the message
           badmask(path, std::string(textio::describe(got)) + " where row " + std::to_string(j) + ", column " +
                             std::to_string(k) + " of coefficient " + std::to_string(p) + " is due");
         }
-        if (header) std::printf("%8.6f ", entry);
+        if (header) std::fprintf(textio::console().out, "%8.6f ", entry);
       }
-    if (header) std::fputs("\n", stdout);
+    if (header) std::fputs("\n", textio::console().out);
   }
   return m;
 }
@@ -65,6 +66,6 @@ Mask readmask(std::FILE* f, const char* path, int r, const char* header) {
 Mask readmaskfile(const char* path, int r, const char* openfailure, const char* readingline, const char* header) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "r"), &std::fclose);
   if (!f) throw textio::RunError(-1, textio::Kind::notopened, openfailure);
-  if (readingline) std::fputs(readingline, stdout);
+  if (readingline) std::fputs(readingline, textio::console().out);
   return readmask(f.get(), path, r, header);
 }

@@ -16,6 +16,7 @@
 #include "linecasc.h"
 #include "outfile.h"
 #include "stream.h"
+#include "console.h"
 
 double supportend(int sbound, int wbound, int D) {
   std::int64_t num = std::int64_t(sbound) + std::int64_t(D - 1) * wbound;
@@ -49,8 +50,8 @@ void writedatafile(LineRun& run) {
   const double x0 = supportend(run.a.low, run.b.low, run.D);
   putzeroline(f, x0, run.r);
   streamsamples(run, f, x0, Gout);
-  std::printf("iteration=%d Size=[%d %d] Grid=%d\n", run.n, 0, top, Gout);
+  std::fprintf(textio::console().out, "iteration=%d Size=[%d %d] Grid=%d\n", run.n, 0, top, Gout);
   putzeroline(f, supportend(run.a.high, run.b.high, run.D), run.r);
   if (!textio::closeout(f)) throw textio::RunError(-1, textio::Kind::writefailed, textio::writefailure(f));
-  std::fputs("Finishing outputing data!\n", stdout);
+  std::fputs("Finishing outputing data!\n", textio::console().out);
 }

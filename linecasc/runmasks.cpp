@@ -3,17 +3,18 @@
 
 #include "linecasc.h"
 #include "mask.h"
+#include "console.h"
 
 void readscalingmask(LineRun& run) {
   run.a = readmaskfile(run.scalpath, run.r, "Can not open files for reading the mask!",
                        "Reading the mask for the scaling function vector...\n", "Scaling Mask[%d]=");
-  std::printf("dilation=%d, multiplicity=%d, Iteration of subdivision=%d\n", run.d, run.r, run.n);
+  std::fprintf(textio::console().out, "dilation=%d, multiplicity=%d, Iteration of subdivision=%d\n", run.d, run.r, run.n);
   warnnegativedilation(run);
-  std::printf("Scaling mask is supported on [%d %d]\n\n", run.a.low, run.a.high);
+  std::fprintf(textio::console().out, "Scaling mask is supported on [%d %d]\n\n", run.a.low, run.a.high);
 }
 
 void readwaveletmask(LineRun& run) {
   run.b = readmaskfile(run.wavpath, run.r, "Can not open file containing the wavelet mask for reading!",
                        "Reading the mask for the wavelet function vector...\n", "Wavelet Mask[%d]=");
-  std::printf("Wavelet mask is supported on [%d %d]\n\n", run.b.low, run.b.high);
+  std::fprintf(textio::console().out, "Wavelet mask is supported on [%d %d]\n\n", run.b.low, run.b.high);
 }

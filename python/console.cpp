@@ -1,64 +1,40 @@
-// The console of a call: standard output and standard error redirected to scratch files at the
-// descriptor level, so that printf, the streams and the threads' writes all land there.
+// The console of a call: the libraries' console pointed at scratch files while the call runs.
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <new>
-#include <unistd.h>
 
+#include "console.h"
 #include "grid2d.h"
 #include "pyrun.h"
 
 namespace {
-
-struct Redirect {
-  int fd = -1;
-  int saved = -1;
-  std::FILE* scratch = nullptr;
-};
-
-Redirect redirect(std::FILE* stream, int fd) {
-  Redirect r;
-  std::fflush(stream);
-  r.fd = fd;
-  r.scratch = std::tmpfile();
-  r.saved = ::dup(fd);
-  if (r.scratch && r.saved >= 0) ::dup2(::fileno(r.scratch), fd);
-  return r;
-}
-
-// Restores the descriptor and returns what was written to it.
-std::string restore(std::FILE* stream, Redirect& r) {
-  std::fflush(stream);
-  if (r.saved >= 0) {
-    ::dup2(r.saved, r.fd);
-    ::close(r.saved);
-  }
-  std::string text;
-  if (r.scratch) {
-    std::rewind(r.scratch);
-    char buf[4096];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, r.scratch)) > 0) text.append(buf, got);
-    std::fclose(r.scratch);
-  }
-  r = Redirect{};
-  return text;
-}
 
 std::string chomp(std::string s) {
   while (!s.empty() && s.back() == '\n') s.pop_back();
   return s;
 }
 
-struct Console {
-  Redirect out, err;
-  Console() : out(redirect(stdout, 1)), err(redirect(stderr, 2)) {}
-  ~Console() { end(); }
-  void end() {
-    if (out.saved >= 0 || out.scratch) outtext = restore(stdout, out);
-    if (err.saved >= 0 || err.scratch) errtext = restore(stderr, err);
+// The console of a call: the transcript dropped, the warnings kept in a scratch file.
+struct CloseFile {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+struct Capture {
+  std::unique_ptr<std::FILE, CloseFile> out{std::fopen("/dev/null", "w")}, err{std::tmpfile()};
+  Capture() {
+    if (!out || !err) throw std::bad_alloc();
   }
-  std::string outtext, errtext;
+
+  std::string warnings() {
+    std::fflush(err.get());
+    std::rewind(err.get());
+    std::string text;
+    char buf[4096];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, err.get())) > 0) text.append(buf, got);
+    return text;
+  }
 };
 
 }  // namespace
@@ -73,7 +49,8 @@ py::array_t<double> zeros(const std::vector<py::ssize_t>& shape) {
 
 namespace {
 
-// One call at a time: the console and the memory budget are the process's. Waiting for it releases the interpreter, so that the call holding it can finish.
+// One call at a time: the console and the memory budget are the process's. Waiting for it
+// releases the interpreter, so that the call holding it can finish.
 std::mutex callrunning;
 
 }  // namespace
@@ -84,11 +61,15 @@ py::object captured(const std::function<py::object()>& call) {
     py::gil_scoped_release nogil;
     hold.lock();
   }
-  Console console;
   try {
-    py::object result = call();
-    console.end();
-    if (!console.errtext.empty() && PyErr_WarnEx(PyExc_RuntimeWarning, chomp(console.errtext).c_str(), 2) < 0)
+    Capture capture;
+    py::object result;
+    {
+      textio::ConsoleTarget target({capture.out.get(), capture.err.get()});
+      result = call();
+    }
+    const std::string warnings = capture.warnings();
+    if (!warnings.empty() && PyErr_WarnEx(PyExc_RuntimeWarning, chomp(warnings).c_str(), 2) < 0)
       throw py::error_already_set();
     return result;
   } catch (const std::bad_alloc&) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <unistd.h>
+#include "console.h"
 
 namespace textio {
 namespace {
@@ -18,10 +19,10 @@ double seconds() {
 
 void eraseline(Progress& p) {
   if (p.shown == 0) return;
-  std::fputc('\r', stderr);
-  for (std::size_t i = 0; i < p.shown; ++i) std::fputc(' ', stderr);
-  std::fputc('\r', stderr);
-  std::fflush(stderr);
+  std::fputc('\r', console().err);
+  for (std::size_t i = 0; i < p.shown; ++i) std::fputc(' ', console().err);
+  std::fputc('\r', console().err);
+  std::fflush(console().err);
   p.shown = 0;
 }
 
@@ -40,7 +41,7 @@ std::string duration(double s) {
 }  // namespace
 
 void startprogress(Progress& p, const char* group, double rows) {
-  p.terminal = ::isatty(2) == 1;
+  p.terminal = ::isatty(::fileno(console().err)) == 1;
   p.group = group;
   p.rows = rows;
   p.start = seconds();
@@ -59,10 +60,10 @@ void showprogress(Progress& p, double rowsdone, double bytes) {
   char text[160];
   int len = std::snprintf(text, sizeof text, "%s: %3.0f%% of %.0f rows, %.1f MB/s, %s left", p.group.c_str(),
                           100 * share, p.rows, bytes / 1e6 / spent, duration(left).c_str());
-  std::fputc('\r', stderr);
-  std::fputs(text, stderr);
-  for (std::size_t i = std::size_t(len); i < p.shown; ++i) std::fputc(' ', stderr);
-  std::fflush(stderr);
+  std::fputc('\r', console().err);
+  std::fputs(text, console().err);
+  for (std::size_t i = std::size_t(len); i < p.shown; ++i) std::fputc(' ', console().err);
+  std::fflush(console().err);
   p.shown = std::size_t(len) > p.shown ? std::size_t(len) : p.shown;
 }
 
