@@ -2,11 +2,8 @@
 // cells that can reach the files, its rows shared out among the threads (each cell's sum is
 // computed whole by one thread, in its fixed order).
 //
-// With nesting level boxes each level gets a grid over its own box, and the level below is
-// freed once it is done; a term that reads outside the level below's box takes what that
-// level's stack held there: a start value for an even level, else 0.0. Otherwise level l is
-// written over the grid that held level l-2 (the start values for l = 2), nothing cleared, so
-// cells outside a level's box keep what an earlier level left there.
+// Where each level lives, and what a term that reads outside the level below's box finds
+// there, is the level store's (levelstore.h).
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -28,13 +25,14 @@ void levelaxes(const RunValues& run, int l, Axis& ax, Axis& ay) {
 }  // namespace
 
 LevelSource levelsource(const RunValues& run, int l) {
-  return {&gridoflevel(run, l), run.level[std::size_t(l)], heldoutside(run, l)};
+  return {&run.levels.grid(l), run.level[std::size_t(l)], run.levels.heldoutside(l)};
 }
 
 void computelevel(const RunValues& run, int l, LevelGrid& dst) {
   Axis ax, ay;
   levelaxes(run, l, ax, ay);
-  RefinePlan plan = refineplan(run.P, run.scal, run.p, run.r, levelsource(run, l - 1), ax.indices());
+  const int p = 1 << (l - 1);
+  RefinePlan plan = refineplan(run.P, run.scal, p, run.r, levelsource(run, l - 1), ax.indices());
   const std::vector<int> rows = ay.indices();
   if (plan.cols.empty()) return;
   // The kept columns of the box are consecutive positions of the destination grid.
@@ -49,18 +47,11 @@ void computelevel(const RunValues& run, int l, LevelGrid& dst) {
 }
 
 void runcascade(RunValues& run) {
-  run.p = 1;
   for (int l = 1; l <= run.n - 1; ++l) {
-    if (run.ownboxes) {
-      Axis ax, ay;
-      levelaxes(run, l, ax, ay);
-      LevelGrid next = alloclevelgrid(run.r, ax, ay);
-      computelevel(run, l, next);
-      run.levelgrid = std::move(next);
-    } else {
-      computelevel(run, l, l % 2 == 0 ? run.startgrid : run.levelgrid);
-    }
-    run.p *= 2;
+    Axis ax, ay;
+    levelaxes(run, l, ax, ay);
+    computelevel(run, l, run.levels.begin(l, ax, ay));
+    run.levels.finish(l);
     std::fprintf(textio::console().out, "Finishing the iteration step %d!\n", l);
   }
   std::fputs("Finish computing data for the refinable function vector.\n", textio::console().out);

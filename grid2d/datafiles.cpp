@@ -107,15 +107,6 @@ void writecoordinates(DataFiles& d, std::size_t i, const std::vector<int>& indic
   closedatafile(d, i);
 }
 
-namespace {
-
-// One block of sampled rows and the rows of level n it needs.
-struct RowBlock {
-  std::size_t b0 = 0, b1 = 0;          // sampled rows b0..b1-1
-  std::vector<int> rows;               // rows of level n, ascending
-  std::vector<std::size_t> at, atnext; // each sampled row's place in rows, and its next row's
-};
-
 std::vector<RowBlock> rowblocks(const std::vector<int>& ys, std::size_t per, bool nextrow) {
   std::vector<RowBlock> blocks;
   for (std::size_t b0 = 0; b0 < ys.size(); b0 += per) {
@@ -134,8 +125,6 @@ std::vector<RowBlock> rowblocks(const std::vector<int>& ys, std::size_t per, boo
   }
   return blocks;
 }
-
-}  // namespace
 
 // The stream is a pipeline over blocks of sampled rows, in one team of threads: in step k the
 // lines of block k-2 are written (a thread per file, each file in order), block k-1's lines are

@@ -44,6 +44,22 @@ struct Columns {
 };
 Columns columnsof(const std::vector<int>& xs);
 
+// The sampled rows in blocks of per, and the rows of level n each block needs: each sampled row
+// and, with nextrow, its neighbour y + 1.
+struct RowBlock {
+  std::size_t b0 = 0, b1 = 0;          // sampled rows b0..b1-1
+  std::vector<int> rows;               // rows of level n, ascending
+  std::vector<std::size_t> at, atnext; // each sampled row's place in rows, and its next row's
+};
+std::vector<RowBlock> rowblocks(const std::vector<int>& ys, std::size_t per, bool nextrow);
+
+// The mixed second difference of gridcasc's deriv files at a sampled cell, with mesh 1/p:
+//   D(x, y) = (((v(x+1, y+1) + v(x, y)) - v(x+1, y)) - v(x, y+1)) * p * p,
+// from row y (v) and row y + 1 (w) at the cell's column a and its neighbour's b.
+inline double mixeddifference(const double* v, const double* w, std::size_t a, std::size_t b, double p) {
+  return (((w[b] + v[a]) - v[b]) - w[a]) * p * p;
+}
+
 // The working memory of the output stream for nx x ny samples of r components.
 double streambytes(int r, double nx, double ny, bool differences);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "levelgrid.h"
+#include "levelstore.h"
 
 // A dense array of doubles over [rowLow..rowHigh] x [colLow..colHigh], addressed by the signed
 // indices x (row) and y (column) themselves; the masks are held in them. One contiguous
@@ -73,15 +74,7 @@ struct RunValues {
   int shift = 0;
   int residues = 2;
 
-  // Level storage. Where the sums of the supports' ends enclose 0 the level boxes nest, so what
-  // a level's stack holds outside its box can only be a start value: each level then has a grid
-  // over its own box, freed once the next level is done, and the start values stay (ownboxes).
-  // Other supports keep two grids over the whole span that the levels alternate in, never
-  // cleared, which gives every older value its place.
-  bool ownboxes = true;
-  LevelGrid startgrid;  // level 0; without ownboxes, also the grid of the even levels
-  LevelGrid levelgrid;  // the last level computed; without ownboxes, the grid of the odd levels
-  int p = 1;            // grid step: 2^(l-1) during level l
+  LevelStore levels;  // the start values and the levels below n, and their stale cells
 };
 
 // The grids' span: level n's box widened by the margin on every side.
@@ -108,11 +101,6 @@ void setuplevels(RunValues& run, bool differences);
 // anything is allocated.
 double runbytes(const RunValues& run);
 
-// The grid that holds level l (0, or the last level computed) and what level l's stack holds
-// outside that level's cells (nullptr: zeros).
-const LevelGrid& gridoflevel(const RunValues& run, int l);
-const LevelGrid* heldoutside(const RunValues& run, int l);
-
 // The check, once the integer-point box is set, that every cell the steps write or read lies in
 // the level grids; a RunError (input) otherwise.
 void checkcells(const RunValues& run);
@@ -134,11 +122,11 @@ void printstartsums(const RunValues& run);
 struct LevelSource;
 LevelSource levelsource(const RunValues& run, int l);
 
-// Level l (1..n-1) from level l-1 at step run.p into dst, which holds level l's kept cells.
+// Level l (1..n-1) from level l-1 at the step 2^(l-1) into dst, which holds level l's kept cells.
 void computelevel(const RunValues& run, int l, LevelGrid& dst);
 
-// Step 8: cascade levels 1..n-1; level n, the wavelet vector, is computed row by row as the
-// files are written (wavelet.h).
+// Step 8: cascade levels 1..n-1; then the line that announces the wavelet step, level n, which
+// is computed row by row as the files are written (wavelet.h).
 void runcascade(RunValues& run);
-void waveletstep(RunValues& run);
+void announcewaveletstep();
 

@@ -109,7 +109,6 @@ void setuplevels(RunValues& run, bool differences) {
   run.psiyhi = sum[3] * 1.0 / 2;
   run.residues = differences ? 2 : 1;
   run.shift = std::countr_zero(std::uint64_t(std::llabs(std::int64_t(run.ratio))));
-  run.ownboxes = nested(sum);
 
   // Memory first, before the depth: what the run will hold at its peak.
   const double peak = runbytes(run);
@@ -134,22 +133,12 @@ void setuplevels(RunValues& run, bool differences) {
     if (l < run.n) s = s * 2;
   }
 
-  if (!run.ownboxes) {
+  if (nested(sum)) {
+    run.levels.nestedlayout(run.r);
+  } else {
     Box span = gridspan(run);
-    Axis ax = keptaxis(span.xlo, span.xhi, 0, 1), ay = keptaxis(span.ylo, span.yhi, 0, 1);
-    run.startgrid = alloclevelgrid(run.r, ax, ay);
-    run.levelgrid = alloclevelgrid(run.r, ax, ay);
+    run.levels.spanninglayout(run.r, keptaxis(span.xlo, span.xhi, 0, 1), keptaxis(span.ylo, span.yhi, 0, 1));
   }
-}
-
-const LevelGrid& gridoflevel(const RunValues& run, int l) {
-  if (run.ownboxes) return l == 0 ? run.startgrid : run.levelgrid;
-  return l % 2 == 0 ? run.startgrid : run.levelgrid;
-}
-
-const LevelGrid* heldoutside(const RunValues& run, int l) {
-  if (run.ownboxes) return l % 2 == 0 ? &run.startgrid : nullptr;
-  return &gridoflevel(run, l);
 }
 
 void checkcells(const RunValues& run) {

@@ -20,7 +20,7 @@ bool inspan(const Box& span, int x, int y) {
 // inside the span, and the origin, where the unit value may go. Otherwise they go into the
 // grid of the even levels, allocated over the span.
 void allocstartgrid(RunValues& run) {
-  if (!run.ownboxes) return;
+  if (!run.levels.nested()) return;
   Box span = gridspan(run);
   const Box& b = run.level[0];
   Box g{std::max(b.xlo, span.xlo), std::min(b.xhi, span.xhi), std::max(b.ylo, span.ylo), std::min(b.yhi, span.yhi)};
@@ -30,7 +30,7 @@ void allocstartgrid(RunValues& run) {
   Axis ax = keptaxis(g.xlo, g.xhi, 0, 1), ay = keptaxis(g.ylo, g.yhi, 0, 1);
   // The levels and the output come on top of it: all of it must fit now.
   if (!textio::fitsinmemory(levelgridbytes(run.r, ax, ay) + runbytes(run))) allocationfailure();
-  run.startgrid = alloclevelgrid(run.r, ax, ay);
+  run.levels.allocstart(ax, ay);
 }
 
 void readphiatint(RunValues& run, const char* path) {
@@ -45,7 +45,7 @@ void readphiatint(RunValues& run, const char* path) {
                          ") lies outside the level grids, which cover [" + std::to_string(span.xlo) + "," +
                          std::to_string(span.xhi) + "][" + std::to_string(span.ylo) + "," +
                          std::to_string(span.yhi) + "]");
-    run.startgrid.at(c, x, y) = v;
+    run.levels.start().at(c, x, y) = v;
   });
 }
 
@@ -58,7 +58,7 @@ void setunitvalue(RunValues& run) {
                            "The origin, where the start value 1 goes, lies outside the level grids: "
                            "the sums of the supports' ends must enclose 0 in each direction.");
   }
-  run.startgrid.at(0, 0, 0) = 1.0;
+  run.levels.start().at(0, 0, 0) = 1.0;
 }
 
 void readstartvalues(RunValues& run) {
@@ -78,7 +78,7 @@ void printstartsums(const RunValues& run) {
   for (int c = 0; c < run.r; ++c) {
     double s = 0.0;
     for (int x = b.xlo; x <= b.xhi; ++x)
-      for (int y = b.ylo; y <= b.yhi; ++y) s += heldvalue(&run.startgrid, c, x, y);
+      for (int y = b.ylo; y <= b.yhi; ++y) s += heldvalue(&run.levels.start(), c, x, y);
     std::fprintf(textio::console().out, "%10.8f ", s);
   }
   std::fputs("\n", textio::console().out);

@@ -10,14 +10,14 @@
 #include <utility>
 #include "console.h"
 
-void waveletstep(RunValues&) {
+void announcewaveletstep() {
   std::fputs("Finish computing data for wavelet function vector.\n", textio::console().out);
 }
 
 WaveletRows waveletrows(const RunValues& run, std::vector<int> cols) {
   WaveletRows w;
   w.box = run.level[std::size_t(run.n)];
-  w.older = heldoutside(run, run.n);
+  w.older = run.levels.heldoutside(run.n);
   w.r = run.r;
   w.cols = std::move(cols);
   std::vector<int> inside;

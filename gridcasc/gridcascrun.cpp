@@ -1,25 +1,16 @@
-// The run sequence of gridcasc.
+// The run sequence of gridcasc: the 2-D run with the data files as its sink.
 #include "gridcascrun.h"
 
 #include "datafiles.h"
-#include "grid2d.h"
 #include "output.h"
+#include "run2d.h"
 
 int rungridcasc(int argc, char** argv) {
   RunValues run;
-  readarguments(run, argc, argv);   // 1
-  readscalingmask(run);             // 2
-  readwaveletmask(run);             // 3
-  setuplevels(run, true);           // 4
-  checkdiskroom(plannedfiles(run));
-  readstartvalues(run);             // 5
-  checkcells(run);
-  if (!run.phiatintpath) setunitvalue(run);
-  echomasks(run, false);            // 6
-  printmasksums(run);
-  printstartsums(run);              // 7
-  runcascade(run);                  // 8
-  waveletstep(run);
-  writeoutput(run);
+  LevelSink files;
+  files.differences = true;
+  files.plan = [](const RunValues& r) { checkdiskroom(plannedfiles(r)); };
+  files.consume = writeoutput;
+  run2d(run, argc, argv, Variant2D::gridcasc, files);
   return 0;
 }

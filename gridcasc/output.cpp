@@ -1,10 +1,7 @@
 // Files, in this order: data/x.dat and data/y.dat (index / 2^n of each sampled index, one per
 // line), then for each component c the matrix data/mat<c>.dat of the wavelet vector and the
-// matrix data/deriv<c>.dat of
-//
-//   D_c(x, y) = (((v(x+1, y+1) + v(x, y)) - v(x+1, y)) - v(x, y+1)) * p * p,
-//
-// the forward mixed second difference with mesh 1/p; its last row and column read the cells
+// matrix data/deriv<c>.dat of the forward mixed second difference with mesh 1/p
+// (mixeddifference, datafiles.h); its last row and column read the cells
 // just beyond level n's box. A matrix line is one sampled y, its fields the sampled x. Every
 // file is opened first, in this order; the matrix files are then written side by side as the
 // rows of level n are computed.
@@ -64,9 +61,7 @@ void writeoutput(const RunValues& run) {
       const double* v = row[f - r];
       const double* w = next[f - r];
       for (std::size_t i = 0; i < xs.size(); ++i) {
-        std::size_t a = cols.at[i], b = cols.next[i];
-        double dq = (((w[b] + v[a]) - v[b]) - w[a]) * pp * pp;
-        textio::putnumber(out, dq, fieldsep, 2);
+        textio::putnumber(out, mixeddifference(v, w, cols.at[i], cols.next[i], pp), fieldsep, 2);
       }
     }
     textio::putbytes(out, "\n", 1);

@@ -9,6 +9,7 @@
 #include "grid2d.h"
 #include "membudget.h"
 #include "pyrun.h"
+#include "run2d.h"
 #include "wavelet.h"
 
 namespace {
@@ -32,19 +33,6 @@ py::object readmask2d(const std::string& path, int r) {
   });
 }
 
-// The run up to level n-1, as the programs' run sequences take it.
-void runtolastlevel(RunValues& run, Words& w, bool jet) {
-  readarguments(run, w.argc(), w.argv.data());
-  readscalingmask(run);
-  readwaveletmask(run);
-  setuplevels(run, !jet);
-  readstartvalues(run);
-  checkcells(run);
-  if (jet || !run.phiatintpath) setunitvalue(run);
-  runcascade(run);
-  waveletstep(run);
-}
-
 void needmemory(double bytes) {
   if (!textio::fitsinmemory(bytes)) throw textio::memoryfailure();
 }
@@ -58,39 +46,30 @@ void fillvalues(const RunValues& run, const SampledAxes& axes, double* psi, doub
   const std::vector<int>& ys = axes.ys;
   const Columns cols = columnsof(xs);
   const WaveletRows w = waveletrows(run, cols.cols);
+  const std::vector<RowBlock> blocks = rowblocks(ys, blockrows, true);
   const std::size_t r = std::size_t(run.r), nx = xs.size(), ny = ys.size(), nc = cols.cols.size();
   const double pp = axes.p;
   std::vector<std::vector<double>> buffers(std::size_t(omp_get_max_threads()),
                                            std::vector<double>(2 * blockrows * r * nc));
-  const std::size_t blocks = (ny + blockrows - 1) / blockrows;
 #pragma omp parallel for schedule(dynamic, 1)
-  for (std::size_t b = 0; b < blocks; ++b) {
+  for (std::size_t k = 0; k < blocks.size(); ++k) {
+    const RowBlock& b = blocks[k];
     std::vector<double>& v = buffers[std::size_t(omp_get_thread_num())];
-    const std::size_t j0 = b * blockrows, j1 = std::min(ny, j0 + blockrows);
-    int rows[2 * blockrows];
-    std::size_t atrow[blockrows], nextrow[blockrows], count = 0;
-    for (std::size_t j = j0; j < j1; ++j) {
-      if (count == 0 || rows[count - 1] != ys[j]) rows[count++] = ys[j];
-      atrow[j - j0] = count - 1;
-      rows[count++] = ys[j] + 1;
-      nextrow[j - j0] = count - 1;
-    }
-    auto rowof = [&](std::size_t k, std::size_t c) { return v.data() + (k * r + c) * nc; };
-    for (std::size_t k = 0; k < count; ++k) {
+    auto rowof = [&](std::size_t j, std::size_t c) { return v.data() + (j * r + c) * nc; };
+    for (std::size_t j = 0; j < b.rows.size(); ++j) {
       double* out[maxmultiplicity];
-      for (std::size_t c = 0; c < r; ++c) out[c] = rowof(k, c);
-      waveletrow(w, rows[k], out);
+      for (std::size_t c = 0; c < r; ++c) out[c] = rowof(j, c);
+      waveletrow(w, b.rows[j], out);
     }
-    for (std::size_t j = j0; j < j1; ++j)
+    for (std::size_t j = b.b0; j < b.b1; ++j)
       for (std::size_t c = 0; c < r; ++c) {
-        const double* a = rowof(atrow[j - j0], c);
-        const double* n = rowof(nextrow[j - j0], c);
+        const double* a = rowof(b.at[j - b.b0], c);
+        const double* n = rowof(b.atnext[j - b.b0], c);
         double* p = psi + (c * ny + j) * nx;
         double* d = dq + (c * ny + j) * nx;
         for (std::size_t i = 0; i < nx; ++i) {
-          const std::size_t x = cols.at[i], x1 = cols.next[i];
-          p[i] = a[x];
-          d[i] = (((n[x1] + a[x]) - a[x1]) - n[x]) * pp * pp;
+          p[i] = a[cols.at[i]];
+          d[i] = mixeddifference(a, n, cols.at[i], cols.next[i], pp);
         }
       }
   }
@@ -119,44 +98,50 @@ py::array_t<double> coordinates(const std::vector<int>& indices, int p, const do
   return a;
 }
 
+// The 2-D run of the programs with numpy arrays as the sink of level n: x, y, psi and (gridcasc)
+// the difference quotients, or (gridjet) the framed layout.
 py::object cascade2d(const std::string& scal, const std::string& wav, int r, int n, int ratio,
                      const std::string& start, bool jet) {
   return captured([&]() -> py::object {
     std::vector<std::string> words = {jet ? "gridjet" : "gridcasc", scal, wav, word(r), word(n), word(ratio)};
     if (!start.empty()) words.push_back(start);
     Words w(std::move(words));
-    RunValues run;
-    SampledAxes axes;
-    {
-      py::gil_scoped_release nogil;
-      runtolastlevel(run, w, jet);
-      axes = startoutput(run);
-    }
-    const std::vector<int>& xs = axes.xs;
-    const std::vector<int>& ys = axes.ys;
-    const py::ssize_t nx = py::ssize_t(xs.size()), ny = py::ssize_t(ys.size());
-    if (jet) {
-      needmemory(double(r) * double(nx + 2) * double(ny + 2) * sizeof(double));
-      py::array_t<double> psi = zeros({py::ssize_t(r), ny + 2, nx + 2});
-      double* out = psi.mutable_data();
+    // The arrays are made while the interpreter is held; the run fills them without it.
+    py::array_t<double> psi, dq;
+    py::object x, y;
+    LevelSink arrays;
+    arrays.differences = !jet;
+    arrays.consume = [&](const RunValues& run) {
+      const SampledAxes axes = startoutput(run);
+      const std::vector<int>& xs = axes.xs;
+      const std::vector<int>& ys = axes.ys;
+      const py::ssize_t nx = py::ssize_t(xs.size()), ny = py::ssize_t(ys.size());
+      const py::ssize_t frame = jet ? 2 : 0;
+      needmemory((jet ? 1.0 : 2.0) * r * double(nx + frame) * double(ny + frame) * sizeof(double));
+      double* values = nullptr;
+      double* differences = nullptr;
       {
-        py::gil_scoped_release nogil;
-        fillframed(run, xs, ys, out);
+        py::gil_scoped_acquire gil;
+        psi = zeros({py::ssize_t(r), ny + frame, nx + frame});
+        values = psi.mutable_data();
+        if (!jet) {
+          dq = zeros({py::ssize_t(r), ny, nx});
+          differences = dq.mutable_data();
+        }
+        x = coordinates(xs, axes.p, jet ? &run.psixlo : nullptr, jet ? &run.psixhi : nullptr);
+        y = coordinates(ys, axes.p, jet ? &run.psiylo : nullptr, jet ? &run.psiyhi : nullptr);
       }
-      return py::make_tuple(coordinates(xs, axes.p, &run.psixlo, &run.psixhi),
-                            coordinates(ys, axes.p, &run.psiylo, &run.psiyhi), psi, py::none());
-    }
-    needmemory(2.0 * r * double(nx) * double(ny) * sizeof(double));
-    py::array_t<double> psi = zeros({py::ssize_t(r), ny, nx});
-    py::array_t<double> dq = zeros({py::ssize_t(r), ny, nx});
-    double* p = psi.mutable_data();
-    double* d = dq.mutable_data();
+      if (jet)
+        fillframed(run, xs, ys, values);
+      else
+        fillvalues(run, axes, values, differences);
+    };
     {
       py::gil_scoped_release nogil;
-      fillvalues(run, axes, p, d);
+      RunValues run;
+      run2d(run, w.argc(), w.argv.data(), jet ? Variant2D::gridjet : Variant2D::gridcasc, arrays);
     }
-    return py::make_tuple(coordinates(xs, axes.p, nullptr, nullptr), coordinates(ys, axes.p, nullptr, nullptr), psi,
-                          dq);
+    return py::make_tuple(x, y, psi, jet ? py::object(py::none()) : py::object(dq));
   });
 }
 

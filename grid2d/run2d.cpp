@@ -1,0 +1,19 @@
+#include "run2d.h"
+
+void run2d(RunValues& run, int argc, char** argv, Variant2D variant, const LevelSink& sink) {
+  const bool jet = variant == Variant2D::gridjet;
+  readarguments(run, argc, argv);       // 1
+  readscalingmask(run);                 // 2
+  readwaveletmask(run);                 // 3
+  setuplevels(run, sink.differences);   // 4
+  if (sink.plan) sink.plan(run);
+  readstartvalues(run);                 // 5
+  checkcells(run);
+  if (jet || !run.phiatintpath) setunitvalue(run);
+  echomasks(run, jet);                  // 6
+  printmasksums(run);
+  printstartsums(run);                  // 7
+  runcascade(run);                      // 8
+  announcewaveletstep();
+  sink.consume(run);
+}
