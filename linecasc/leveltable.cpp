@@ -39,7 +39,7 @@ void buildleveltable(LineRun& run) {
     std::fprintf(textio::console().out, "interation=%d, size of data=[%d  %d]\n", q, 0, run.N[std::size_t(q)]);
 }
 
-void runcascade(LineRun& run) {
+void plancascade(LineRun& run) {
   // The storage of the windows, known to fit before any of it is allocated.
   planstream(run);
   // Levels 2..n-1 and the samples are computed window by window as the data file is written;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "mask.h"
@@ -46,9 +47,10 @@ void readwaveletmask(LineRun& run);
 // After the run-parameter line: for d < 0, one warning line on standard error.
 void warnnegativedilation(const LineRun& run);
 
-// The level table and its lines; the storage of the sample stream and the cascade's lines.
+// The level table and its lines; the storage of the sample stream planned, and the cascade's
+// lines (the levels themselves are computed window by window as the samples are consumed).
 void buildleveltable(LineRun& run);
-void runcascade(LineRun& run);
+void plancascade(LineRun& run);
 
 // The room on the disk, the data file with levels 2..n-1 and the samples streamed into it, and
 // the closing lines.
@@ -57,3 +59,6 @@ void writedatafile(LineRun& run);
 // An end of the wavelet vector's support from the two masks' bounds on that side:
 // (s + (D-1) w) / (D (D-1)), numerator and denominator as exact integers, then the quotient.
 double supportend(int sbound, int wbound, int D);
+
+// The abscissa of sample i on the grid 1/Gout (Gout = D^n) from the support's lower end x0.
+inline double sampleabscissa(std::int64_t i, int Gout, double x0) { return double(i) / double(Gout) + x0; }

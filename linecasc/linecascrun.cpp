@@ -1,16 +1,10 @@
-// The run sequence of linecasc.
+// The run sequence of linecasc: the 1-D run with the data file as its sink.
 #include "linecascrun.h"
 
-#include "linecasc.h"
+#include "run1d.h"
 
 int runlinecasc(int argc, char** argv) {
   LineRun run;
-  readarguments(run, argc, argv);  // r, n, d; the default dilation
-  readscalingmask(run);            // a, its echo, the run-parameter line (and the warning for
-                                   // d < 0) and the support line
-  readwaveletmask(run);            // b, its echo and support line
-  buildleveltable(run);            // N[1..n], G
-  runcascade(run);                 // the windows' storage and the cascade's lines
-  writedatafile(run);              // levels and samples streamed into the data file
+  run1d(run, argc, argv, writedatafile);
   return 0;
 }

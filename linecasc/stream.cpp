@@ -88,7 +88,7 @@ std::size_t formatblock(const LineRun& run, const BlockWork& work, int i0, int i
   for (std::int64_t i = i0; i <= i1; ++i) {
     if (text.size() - used < longest) text.resize(2 * text.size() + longest);
     char* out = text.data() + used;
-    out = textio::putfixed24(out, double(i) / double(Gout) + x0);
+    out = textio::putfixed24(out, sampleabscissa(i, Gout, x0));
     *out++ = ' ';
     const double* sample = w + std::size_t(i - i0) * r;
     for (std::size_t j = 0; j < r; ++j) {

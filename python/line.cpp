@@ -10,6 +10,7 @@
 #include "linecasc.h"
 #include "membudget.h"
 #include "pyrun.h"
+#include "run1d.h"
 #include "stream.h"
 
 namespace {
@@ -51,7 +52,7 @@ void fillsamples(LineRun& run, double x0, int Gout, double* x, double* psi, std:
       continue;
     }
     for (std::int64_t i = i0; i <= i1; ++i) {
-      x[i + 1] = double(i) / double(Gout) + x0;
+      x[i + 1] = sampleabscissa(i, Gout, x0);
       const double* sample = work.w.get() + std::size_t(i - i0) * r;
       for (std::size_t j = 0; j < r; ++j) psi[j * width + std::size_t(i) + 1] = sample[j];
     }
@@ -63,31 +64,30 @@ py::object cascade1d(const std::string& scal, const std::string& wav, int r, int
   return captured([&]() -> py::object {
     // The data file's name is never used: the samples go into the arrays.
     Words w({"linecasc", word(r), scal, wav, "-", word(n), word(d)});
-    LineRun run;
+    // The arrays are made while the interpreter is held; the run fills them without it.
+    py::array_t<double> x, psi;
+    auto arrays = [&](LineRun& run) {
+      const int top = run.N[std::size_t(run.n)];
+      const py::ssize_t width = py::ssize_t(top) + 3;
+      if (!textio::fitsinmemory(double(width) * (r + 1) * sizeof(double))) throw textio::memoryfailure();
+      double *xo = nullptr, *po = nullptr;
+      {
+        py::gil_scoped_acquire gil;
+        x = zeros({width});
+        psi = zeros({py::ssize_t(r), width});
+        xo = x.mutable_data();
+        po = psi.mutable_data();
+      }
+      const double x0 = supportend(run.a.low, run.b.low, run.D);
+      fillsamples(run, x0, run.G * run.D, xo, po, std::size_t(width));
+      xo[0] = x0;
+      xo[width - 1] = supportend(run.a.high, run.b.high, run.D);
+    };
     {
       py::gil_scoped_release nogil;
-      readarguments(run, w.argc(), w.argv.data());
-      readscalingmask(run);
-      readwaveletmask(run);
-      buildleveltable(run);
-      runcascade(run);
+      LineRun run;
+      run1d(run, w.argc(), w.argv.data(), arrays);
     }
-    const int top = run.N[std::size_t(run.n)];
-    const int Gout = run.G * run.D;
-    const double x0 = supportend(run.a.low, run.b.low, run.D);
-    const double x1 = supportend(run.a.high, run.b.high, run.D);
-    const py::ssize_t width = py::ssize_t(top) + 3;
-    if (!textio::fitsinmemory(double(width) * (r + 1) * sizeof(double))) throw textio::memoryfailure();
-    py::array_t<double> x = zeros({width});
-    py::array_t<double> psi = zeros({py::ssize_t(r), width});
-    double* xo = x.mutable_data();
-    double* po = psi.mutable_data();
-    {
-      py::gil_scoped_release nogil;
-      fillsamples(run, x0, Gout, xo, po, std::size_t(width));
-    }
-    xo[0] = x0;
-    xo[width - 1] = x1;
     return py::make_tuple(x, psi);
   });
 }

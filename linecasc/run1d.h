@@ -1,0 +1,15 @@
+// The one 1-D run of linecasc and the Python module:
+//
+//   arguments -> masks -> level table -> the windows' storage -> the samples of level n,
+//   consumed by a sink (the data file, or numpy arrays),
+//
+// with linecasc's transcript on the console. Every refusal is a textio::RunError.
+#pragma once
+
+#include <functional>
+
+#include "linecasc.h"
+
+// The run of the command line argv (argc words, the program's name first); consume gets the run
+// once its stream is planned (blocksamples gives the samples of any block).
+void run1d(LineRun& run, int argc, char** argv, const std::function<void(LineRun&)>& consume);
