@@ -22,27 +22,13 @@
 //       values found fail their check; or the transition operator's scale is too large for the
 //       exponent. The report is printed first; no file is written.
 #include <cstdio>
-#include <cstdlib>
-#include <cerrno>
 #include <cstring>
-#include <new>
 #include <string>
 
-#include <cmath>
-
-#include "grid2d.h"
-#include "intoperator.h"
-#include "latticemask.h"
-#include "mask.h"
-#include "intvalues.h"
-#include "maskfile.h"
-#include "masksum.h"
+#include "analysis.h"
 #include "phiatintfile.h"
 #include "programend.h"
 #include "refusals.h"
-#include "report.h"
-#include "sumrules.h"
-#include "transition.h"
 
 namespace {
 
@@ -56,83 +42,29 @@ namespace {
                          "  report on a 1-D mask with the dilation (default 2), no file.");
 }
 
-// The whole argument must be a decimal integer from 1 to maxmultiplicity (gridcasc takes the
-// leading digits; a new program can afford to refuse "2x"). The message is gridcasc's.
-int multiplicity(const char* text) {
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < 1 || v > maxmultiplicity)
-    throw textio::RunError(-1, textio::Kind::argument,
-                           "Bad multiplicity \"" + std::string(text) + "\": it must be an integer from 1 to " +
-                               std::to_string(maxmultiplicity) + ".");
-  return int(v);
-}
-
-// A dilation of magnitude 2 up to 2^15 (the windows' index arithmetic stays in 32 bits).
-int dilation(const char* text) {
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || std::labs(v) < 2 || std::labs(v) > 32768)
-    throw textio::RunError(-1, textio::Kind::argument,
-                           "Bad dilation \"" + std::string(text) + "\": it must be an integer from 2 to 32768 in magnitude.");
-  return int(v);
-}
-
 // phiatint --1d scalmask multi [dilation]
 int runline(int argc, char** argv) {
   if (argc < 4 || argc > 5) usage();
-  const int r = multiplicity(argv[3]);
-  const int d = argc == 5 ? dilation(argv[4]) : 2;
-  const char* path = argv[2];
-  const std::string openfailure = "phiatint: cannot open " + std::string(path) + " for reading: ";
-  std::FILE* probe = std::fopen(path, "r");
-  if (!probe) fail(-1, textio::Kind::notopened, "cannot open " + std::string(path) + " for reading: " + std::strerror(errno));
-  std::fclose(probe);
-  Mask mask = readmaskfile(path, r, (openfailure + "it vanished.").c_str(), nullptr, nullptr);
-  refusenonfinite(path, mask, r);
-  const LatticeMask P = latticemask(mask, r, d);
-  checktransitionsize(P);
-
-  MaskSum sum = checkmasksum(P);
-  const int sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
-  Sobolev sobolev = sobolevexponent(P, sumrules);
-  if (!sobolev.computed) fail(2, sobolev.failure);
-  printlinereport(stdout, P, sum, sumrules, sobolev);
+  const int r = multiplicityof(argv[3]);
+  const int d = argc == 5 ? dilationof(argv[4]) : 2;
+  const Analysis1D a = analysemask1d(argv[2], r, d);
+  printlinereport(stdout, a.P, a.sum, a.sumrules, a.sobolev);
   return 0;
 }
 
 int run(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--1d") == 0) return runline(argc, argv);
   if (argc < 3 || argc > 4) usage();
-  const int r = multiplicity(argv[2]);
+  const int r = multiplicityof(argv[2]);
   const char* output = argc == 4 ? argv[3] : nullptr;
   std::FILE* report = output ? stdout : stderr;
 
-  IntPoints pts;
-  pts.r = r;
-  GridStack P = readscalingmask(argv[1], r, pts.box);
-  checkintsize(pts);
-
-  Eigen::MatrixXd T = intoperator(P, pts);
-  const double scale = operatorscale(T);
-  checkoperatorscale(scale);
-  const LatticeMask L = latticemask(P, pts.box, r);
-  checktransitionsize(L);
-  MaskSum sum = checkmasksum(L);
-  Spectrum eigs = intspectrum(T, scale);
-  const int sumrules = sum.hasy ? sumruleorder(L, sum.y) : 0;
-  Sobolev sobolev = sobolevexponent(L, sumrules);
-  IntValues values;
-  if (sum.hasy) values = intvalues(T, pts, sum.y);
-  else values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
-  vouch(values, eigs.atone, scale);
-
-  if (!sobolev.computed) fail(2, sobolev.failure);
-  printreport(report, pts, sum, eigs, sumrules, values, sobolev);
+  const Analysis2D a = analysemask2d(argv[1], r);
+  printreport(report, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev);
   std::fflush(report);
-  if (!values.found) fail(2, values.failure);
+  if (!a.values.found) fail(2, a.values.failure);
 
-  std::string text = phiatinttext(pts, values.v);
+  std::string text = phiatinttext(a.pts, a.values.v);
   std::string why;
   if (!writephiatint(output, text, why)) {
     // The message names standard output already when it carried the file.

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <new>
 
+#include "analysis.h"
 #include "console.h"
 #include "grid2d.h"
 #include "pyrun.h"
@@ -77,12 +78,7 @@ py::object captured(const std::function<py::object()>& call) {
   }
 }
 
-void checkmultiplicity(int r) {
-  if (r < 1 || r > maxmultiplicity)
-    throw textio::RunError(-1, textio::Kind::argument,
-                           "Bad multiplicity \"" + word(r) + "\": it must be an integer from 1 to " +
-                               word(maxmultiplicity) + ".");
-}
+void checkmultiplicity(int r) { multiplicityof(word(r).c_str()); }
 
 Words::Words(std::vector<std::string> w) : words(std::move(w)) {
   for (std::string& s : words) argv.push_back(s.data());

@@ -1,32 +1,16 @@
-// phiatint's check of a scaling mask: the values at the integer points and the report, as a
-// dict, from the routines the program runs in the order it runs them.
-#include <cerrno>
-#include <cmath>
+// phiatint's check of a scaling mask: the program's analysis (analysis.h) and its report, as a
+// dict.
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "intoperator.h"
-#include "intvalues.h"
-#include "latticemask.h"
-#include "mask.h"
-#include "maskfile.h"
-#include "masksum.h"
+#include "analysis.h"
 #include "pyrun.h"
 #include "refusals.h"
 #include "report.h"
-#include "sumrules.h"
-#include "transition.h"
 
 namespace {
-
-void checkdilation(int d) {
-  if (std::labs(d) < 2 || std::labs(d) > 32768)
-    throw textio::RunError(-1, textio::Kind::argument,
-                           "Bad dilation \"" + word(d) + "\": it must be an integer from 2 to 32768 in magnitude.");
-}
 
 // What a report routine prints, as text.
 template <class Print>
@@ -69,81 +53,49 @@ void putsobolev(py::dict& out, const MaskSum& sum, int sumrules, const Sobolev& 
 
 py::object phiatint2d(const std::string& path, int r) {
   return captured([&]() -> py::object {
-    checkmultiplicity(r);
-    IntPoints pts;
-    pts.r = r;
-    MaskSum sum;
-    Spectrum eigs;
-    int sumrules = 0;
-    Sobolev sobolev;
-    IntValues values;
+    const int m = multiplicityof(word(r).c_str());
+    Analysis2D a;
     std::string report;
     {
       py::gil_scoped_release nogil;
-      GridStack P = readscalingmask(path.c_str(), r, pts.box);
-      checkintsize(pts);
-      Eigen::MatrixXd T = intoperator(P, pts);
-      const double scale = operatorscale(T);
-      checkoperatorscale(scale);
-      const LatticeMask L = latticemask(P, pts.box, r);
-      checktransitionsize(L);
-      sum = checkmasksum(L);
-      eigs = intspectrum(T, scale);
-      sumrules = sum.hasy ? sumruleorder(L, sum.y) : 0;
-      sobolev = sobolevexponent(L, sumrules);
-      if (sum.hasy) values = intvalues(T, pts, sum.y);
-      else values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
-      vouch(values, eigs.atone, scale);
-      if (!sobolev.computed) fail(2, sobolev.failure);
-      report = reporttext([&](std::FILE* f) { printreport(f, pts, sum, eigs, sumrules, values, sobolev); });
-      if (!values.found) fail(2, values.failure);
+      a = analysemask2d(path.c_str(), m);
+      report = reporttext([&](std::FILE* f) { printreport(f, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev); });
+      if (!a.values.found) fail(2, a.values.failure);
     }
-    const Box& b = pts.box;
-    const py::ssize_t nx = py::ssize_t(pts.nx()), ny = py::ssize_t(pts.ny());
+    const Box& b = a.pts.box;
+    const py::ssize_t nx = py::ssize_t(a.pts.nx()), ny = py::ssize_t(a.pts.ny());
     py::array_t<double> v = zeros({py::ssize_t(r), ny, nx});
     for (int c = 0; c < r; ++c)
       for (int y = b.ylo; y <= b.yhi; ++y)
-        for (int x = b.xlo; x <= b.xhi; ++x) v.mutable_at(c, y - b.ylo, x - b.xlo) = values.v(pts.unknown(x, y, c));
+        for (int x = b.xlo; x <= b.xhi; ++x)
+          v.mutable_at(c, y - b.ylo, x - b.xlo) = a.values.v(a.pts.unknown(x, y, c));
     py::dict out;
     out["box"] = py::make_tuple(b.xlo, b.xhi, b.ylo, b.yhi);
     out["values"] = v;
-    out["eigenvalues"] = complexes(eigs.eigenvalues);
-    out["eigenvalue_one_multiplicity"] = eigs.atone;
-    out["residual"] = values.residual;
+    out["eigenvalues"] = complexes(a.eigs.eigenvalues);
+    out["eigenvalue_one_multiplicity"] = a.eigs.atone;
+    out["residual"] = a.values.residual;
     py::list w;
-    for (const std::string& s : warnings(sum, eigs, values)) w.append(s);
+    for (const std::string& s : warnings(a.sum, a.eigs, a.values)) w.append(s);
     out["warnings"] = w;
-    putsobolev(out, sum, sumrules, sobolev, report);
+    putsobolev(out, a.sum, a.sumrules, a.sobolev, report);
     return out;
   });
 }
 
 py::object phiatint1d(const std::string& path, int r, int d) {
   return captured([&]() -> py::object {
-    checkmultiplicity(r);
-    checkdilation(d);
-    MaskSum sum;
-    int sumrules = 0;
-    Sobolev sobolev;
+    const int m = multiplicityof(word(r).c_str());
+    const int dilation = dilationof(word(d).c_str());
+    Analysis1D a;
     std::string report;
     {
       py::gil_scoped_release nogil;
-      std::FILE* probe = std::fopen(path.c_str(), "r");
-      if (!probe) fail(-1, textio::Kind::notopened, "cannot open " + path + " for reading: " + std::strerror(errno));
-      std::fclose(probe);
-      const std::string openfailure = "phiatint: cannot open " + path + " for reading: it vanished.";
-      Mask mask = readmaskfile(path.c_str(), r, openfailure.c_str(), nullptr, nullptr);
-      refusenonfinite(path.c_str(), mask, r);
-      const LatticeMask P = latticemask(mask, r, d);
-      checktransitionsize(P);
-      sum = checkmasksum(P);
-      sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
-      sobolev = sobolevexponent(P, sumrules);
-      if (!sobolev.computed) fail(2, sobolev.failure);
-      report = reporttext([&](std::FILE* f) { printlinereport(f, P, sum, sumrules, sobolev); });
+      a = analysemask1d(path.c_str(), m, dilation);
+      report = reporttext([&](std::FILE* f) { printlinereport(f, a.P, a.sum, a.sumrules, a.sobolev); });
     }
     py::dict out;
-    putsobolev(out, sum, sumrules, sobolev, report);
+    putsobolev(out, a.sum, a.sumrules, a.sobolev, report);
     return out;
   });
 }

@@ -11,10 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "grid2d.h"
 #include "gridcascrun.h"
 #include "linecascrun.h"
-#include "maskfile.h"
+#include "analysis.h"
 #include "runerror.h"
 #include "runprogram.h"
 
@@ -27,10 +26,9 @@ const char* diff1 = "0 2\n-0.25\n0.5\n-0.25\n";
 const char* letters = "0 2 0 2\n0 0 abc\n-1\n";
 const char* letters1 = "0 2\n0.5 abc\n";
 
-// The phiatint program's mask reading, as the module calls it.
-int phiatintread(int, char** argv) {
-  Support s;
-  readscalingmask(argv[1], 1, s);
+// phiatint's analysis of a 2-D mask, as the program and the module call it.
+int phiatintanalysis(int, char** argv) {
+  analysemask2d(argv[1], multiplicityof(argv[2]));
   return 0;
 }
 
@@ -52,7 +50,7 @@ const Case cases[] = {
     {"linecasc_badmask", LINECASC, runlinecasc, {"1", "letters1.txt", "w1.txt", "o.dat", "4"}, textio::Kind::input},
     {"linecasc_nomask", LINECASC, runlinecasc, {"1", "s1.txt", "nope.txt", "o.dat", "4"}, textio::Kind::notopened},
     {"linecasc_memory", LINECASC, runlinecasc, {"60000", "s1.txt", "w1.txt", "o.dat", "4"}, textio::Kind::memory},
-    {"phiatint_nomask", PHIATINT, phiatintread, {"nope.txt", "1"}, textio::Kind::notopened},
+    {"phiatint_nomask", PHIATINT, phiatintanalysis, {"nope.txt", "1"}, textio::Kind::notopened},
 };
 
 // Calls run in dir with the words, standard output set aside; the RunError it throws.

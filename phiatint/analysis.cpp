@@ -1,0 +1,82 @@
+// The analysis in the order the program has always run it: the mask read and checked, the
+// operator T at the integer points, the transition operator's size, the mask's sum, T's
+// spectrum, the sum rules, the Sobolev exponent, then the values at the integer points and
+// whether they can be vouched for.
+#include "analysis.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "grid2d.h"
+#include "mask.h"
+#include "maskfile.h"
+#include "refusals.h"
+#include "runerror.h"
+#include "sumrules.h"
+
+int multiplicityof(const char* text) {
+  // The whole text must be the number (gridcasc takes the leading digits; a new program can
+  // afford to refuse "2x"). The message is gridcasc's.
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < 1 || v > maxmultiplicity)
+    throw textio::RunError(-1, textio::Kind::argument,
+                           "Bad multiplicity \"" + std::string(text) + "\": it must be an integer from 1 to " +
+                               std::to_string(maxmultiplicity) + ".");
+  return int(v);
+}
+
+int dilationof(const char* text) {
+  // Up to 2^15 in magnitude the windows' index arithmetic stays in 32 bits.
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || std::labs(v) < 2 || std::labs(v) > 32768)
+    throw textio::RunError(-1, textio::Kind::argument,
+                           "Bad dilation \"" + std::string(text) + "\": it must be an integer from 2 to 32768 in magnitude.");
+  return int(v);
+}
+
+Analysis2D analysemask2d(const char* path, int r) {
+  Analysis2D a;
+  a.pts.r = r;
+  GridStack P = readscalingmask(path, r, a.pts.box);
+  checkintsize(a.pts);
+
+  Eigen::MatrixXd T = intoperator(P, a.pts);
+  const double scale = operatorscale(T);
+  checkoperatorscale(scale);
+  const LatticeMask L = latticemask(P, a.pts.box, r);
+  checktransitionsize(L);
+  a.sum = checkmasksum(L);
+  a.eigs = intspectrum(T, scale);
+  a.sumrules = a.sum.hasy ? sumruleorder(L, a.sum.y) : 0;
+  a.sobolev = sobolevexponent(L, a.sumrules);
+  if (a.sum.hasy)
+    a.values = intvalues(T, a.pts, a.sum.y);
+  else
+    a.values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
+  vouch(a.values, a.eigs.atone, scale);
+  if (!a.sobolev.computed) fail(2, a.sobolev.failure);
+  return a;
+}
+
+Analysis1D analysemask1d(const char* path, int r, int d) {
+  // The mask reader's own message names no reason: the reason comes from a first try.
+  std::FILE* probe = std::fopen(path, "r");
+  if (!probe) fail(-1, textio::Kind::notopened, "cannot open " + std::string(path) + " for reading: " + std::strerror(errno));
+  std::fclose(probe);
+  const std::string vanished = "phiatint: cannot open " + std::string(path) + " for reading: it vanished.";
+  Mask mask = readmaskfile(path, r, vanished.c_str(), nullptr, nullptr);
+  refusenonfinite(path, mask, r);
+  Analysis1D a;
+  a.P = latticemask(mask, r, d);
+  checktransitionsize(a.P);
+  a.sum = checkmasksum(a.P);
+  a.sumrules = a.sum.hasy ? sumruleorder(a.P, a.sum.y) : 0;
+  a.sobolev = sobolevexponent(a.P, a.sumrules);
+  if (!a.sobolev.computed) fail(2, a.sobolev.failure);
+  return a;
+}

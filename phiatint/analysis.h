@@ -1,0 +1,39 @@
+// phiatint's analysis of a scaling mask, as the program prints it and the Python module hands
+// it over: the values at the integer points with the operator's spectrum (2-D), and the sum of
+// the mask, its sum rules and the Sobolev exponent (2-D and 1-D). Every refusal is a
+// textio::RunError: input it cannot use (status -1), or (status 2) an exponent it cannot
+// compute. Values it cannot vouch for are not refused here: the report comes first.
+#pragma once
+
+#include <Eigen/Core>
+
+#include "intoperator.h"
+#include "intvalues.h"
+#include "latticemask.h"
+#include "masksum.h"
+#include "report.h"
+#include "transition.h"
+
+// A multiplicity (1..79) and a dilation (2..32768 in magnitude), each the whole of its text.
+int multiplicityof(const char* text);
+int dilationof(const char* text);
+
+struct Analysis2D {
+  IntPoints pts;
+  MaskSum sum;
+  Spectrum eigs;
+  int sumrules = 0;
+  Sobolev sobolev;
+  IntValues values;  // values.found: vouched for; else values.failure says why not
+};
+
+Analysis2D analysemask2d(const char* path, int r);
+
+struct Analysis1D {
+  LatticeMask P;
+  MaskSum sum;
+  int sumrules = 0;
+  Sobolev sobolev;
+};
+
+Analysis1D analysemask1d(const char* path, int r, int d);
