@@ -1,4 +1,4 @@
-// The command line: multi scalmask wavmask datafile iteration [dialtion]. Numbers are leading
+// The command line: multi scalmask wavmask datafile iteration [dialtion [PhiatInt]]. Numbers are leading
 // decimal integers ("2abc" is 2, "abc" is 0); values no run can use are refused here, before
 // any file is read.
 #include <climits>
@@ -21,10 +21,10 @@ namespace {
 
 void readarguments(LineRun& run, int argc, char** argv) {
   int count = argc - 1;
-  if (count != 5 && count != 6) {
+  if (count < 5 || count > 7) {
     failrun(-1, "Usage: linecasc multi scalmask wavmask datafile iteration <dialtion>\n");
   }
-  if (count == 6) {
+  if (count >= 6) {
     run.d = textio::leadinginteger(argv[6]);
   } else {
     run.d = 2;
@@ -36,6 +36,7 @@ void readarguments(LineRun& run, int argc, char** argv) {
   run.scalpath = argv[2];
   run.wavpath = argv[3];
   run.datapath = argv[4];
+  if (count == 7) run.phipath = argv[7];
 
   if (run.r < 1) badargument("multiplicity", argv[1], "it must be an integer of at least 1.");
   if (run.n < 2 || run.n >= leveltablesize)

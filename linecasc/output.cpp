@@ -39,7 +39,7 @@ double datafilebytes(int top, int r) { return (double(top) + 3) * ((double(r) + 
 
 void writedatafile(LineRun& run) {
   const int Gout = run.G * run.D;
-  const int top = run.N[std::size_t(run.n)];
+  const int top = lastline(run);
 
   const std::string shortfall = textio::diskshortfall({{run.datapath, datafilebytes(top, run.r)}});
   if (!shortfall.empty()) failrun(-1, shortfall + "\n");
@@ -50,7 +50,11 @@ void writedatafile(LineRun& run) {
   const double x0 = supportend(run.a.low, run.b.low, run.D);
   putzeroline(f, x0, run.r);
   streamsamples(run, f, x0, Gout);
-  std::printf("iteration=%d Size=[%d %d] Grid=%d\n", run.n, 0, top, Gout);
+  if (run.exact.on)  // the grid indices j of psi(j / Gout)
+    std::printf("iteration=%d Size=[%lld %lld] Grid=%d\n", run.n, (long long)run.exact.first,
+                (long long)run.exact.first + top, Gout);
+  else
+    std::printf("iteration=%d Size=[%d %d] Grid=%d\n", run.n, 0, top, Gout);
   putzeroline(f, supportend(run.a.high, run.b.high, run.D), run.r);
   if (!textio::closeout(f)) {
     failrun(-1, textio::writefailure(f) + "\n");

@@ -22,6 +22,8 @@ void windowoverflow(int q, std::int64_t first, std::int64_t last) {
   std::abort();
 }
 
+}  // namespace
+
 // Level q over first..last (within 0..N[q]): level 1 is the mask, the others a window of work.
 const MatrixSequence& levelwindow(const LineRun& run, BlockWork& work, int q, int first, int last) {
   if (q == 1) return run.a.coef;
@@ -50,8 +52,6 @@ const MatrixSequence& levelwindow(const LineRun& run, BlockWork& work, int q, in
   }
   return work.level[std::size_t(top)];
 }
-
-}  // namespace
 
 void blocksamples(const LineRun& run, BlockWork& work, int i0, int i1) {
   const std::size_t r = std::size_t(run.r);
