@@ -42,6 +42,9 @@ void readarguments(LineRun& run, int argc, char** argv) {
   if (run.n < 2 || run.n >= leveltablesize)
     badargument("iteration", argv[5], "it must be an integer from 2 to 999.");
   if (D < 2) badargument("dilation", argv[6], "its magnitude must be at least 2.");
+  if (run.phipath && run.d < 0)
+    badargument("dilation", argv[6], "the values of psi from a PhiatInt file need the cascade of the refinement "
+                                     "equation, which linecasc runs only for a positive dilation.");
 
   // The samples lie on the grid 1/|d|^n, and |d|^n is a 32-bit integer of the run.
   std::int64_t power = 1;

@@ -45,9 +45,6 @@ void waveletchunk(const LineRun& run, BlockWork& work, int c0, int c1, double* W
 
 void readintvalues(LineRun& run) {
   if (!run.phipath) return;
-  if (run.d < 0)
-    badinput("The dilation " + std::to_string(run.d) + " is negative: the values of psi from a PhiatInt file "
-             "need the cascade of the refinement equation, which linecasc runs only for a positive dilation.");
   ExactStart& e = run.exact;
   const IntegerRange support = supportintegers(run.a.low, run.a.high, run.d);
   e.phi = readintvaluesfile(run.phipath, run.r, support);

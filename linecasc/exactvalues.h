@@ -34,9 +34,9 @@ struct ExactWork {
   textio::Block W;  // r * r per t
 };
 
-// The step after the level table: with a PhiatInt path, the file read and checked against the
-// run (d > 0, its range within phi's support, the multiplicity) and the frame fixed; one line
-// on standard output.
+// The step after the level table: with a PhiatInt path (readarguments has refused it for
+// d < 0), the file read and checked against the run (its range within phi's support, the
+// multiplicity) and the frame fixed; one line on standard output.
 void readintvalues(LineRun& run);
 
 // The last output index: N[n] for the default samples, lines - 1 for psi's values.
