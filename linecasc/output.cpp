@@ -4,8 +4,9 @@
 //   x0 = (sLow + (D-1)*wLow) / (D*(D-1)),   x1 = (sHigh + (D-1)*wHigh) / (D*(D-1)),
 //
 // with all components 0.0; between them sample i stands at x(i) = i / D^n + x0 with the column
-// 0 entries w(i)[0][0], ..., w(i)[r-1][0]. Before the file is opened, the disk must have room
-// for all of it.
+// 0 entries w(i)[0][0], ..., w(i)[r-1][0]. With a PhiatInt file the lines between are psi's
+// own values at j / D^n instead (exactvalues.h). Before the file is opened, the disk must have
+// room for all of it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
