@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "exactvalues.h"
 #include "mask.h"
 #include "matrixsequence.h"
 #include "stream.h"
@@ -23,6 +24,7 @@ struct LineRun {
   const char* scalpath = nullptr;
   const char* wavpath = nullptr;
   const char* datapath = nullptr;
+  const char* phipath = nullptr;  // the PhiatInt file of phi at the integers, or none
 
   Mask a;  // scaling mask, La = a.length
   Mask b;  // wavelet mask, Lb = b.length
@@ -31,12 +33,13 @@ struct LineRun {
   int G = 1;                            // grid factor D^(n-1) of the wavelet samples
 
   SampleStream stream;  // the windows of the levels and the blocks of samples
+  ExactStart exact;     // with the PhiatInt file: psi's own values (exactvalues.h)
 };
 
 // Input the run cannot use: a RunError of kind input, status -1, with the text as its message.
 [[noreturn]] void badinput(const std::string& text);
 
-// The command line: argument count, the default dilation and its line, r, n, d and D, and the
+// The command line (a PhiatInt path after the dilation): argument count, the default dilation and its line, r, n, d and D, and the
 // checks that r >= 1, 2 <= n <= 999, |d| >= 2 and that the output grid factor |d|^n fits.
 void readarguments(LineRun& run, int argc, char** argv);
 
@@ -60,5 +63,3 @@ void writedatafile(LineRun& run);
 // (s + (D-1) w) / (D (D-1)), numerator and denominator as exact integers, then the quotient.
 double supportend(int sbound, int wbound, int D);
 
-// The abscissa of sample i on the grid 1/Gout (Gout = D^n) from the support's lower end x0.
-inline double sampleabscissa(std::int64_t i, int Gout, double x0) { return double(i) / double(Gout) + x0; }

@@ -1,11 +1,14 @@
 #include "run1d.h"
 
+#include "exactvalues.h"
+
 void run1d(LineRun& run, int argc, char** argv, const std::function<void(LineRun&)>& consume) {
   readarguments(run, argc, argv);  // r, n, d; the default dilation
   readscalingmask(run);            // a, its echo, the run-parameter line (and the warning for
                                    // d < 0) and the support line
   readwaveletmask(run);            // b, its echo and support line
   buildleveltable(run);            // N[1..n], G
+  readintvalues(run);              // phi at the integers, with a PhiatInt file
   plancascade(run);                // the windows' storage and the cascade's lines
   consume(run);                    // levels and samples, window by window
 }

@@ -1,6 +1,7 @@
 // The one 1-D run of linecasc and the Python module:
 //
-//   arguments -> masks -> level table -> the windows' storage -> the samples of level n,
+//   arguments -> masks -> level table -> (phi at the integers) -> the windows' storage -> the
+//   samples of level n,
 //   consumed by a sink (the data file, or numpy arrays),
 //
 // with linecasc's transcript on the console. Every refusal is a textio::RunError.

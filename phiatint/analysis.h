@@ -3,6 +3,7 @@
 // the mask, its sum rules and the Sobolev exponent (2-D and 1-D). Every refusal is a
 // textio::RunError: input it cannot use (status -1), or (status 2) an exponent it cannot
 // compute. Values it cannot vouch for are not refused here: the report comes first.
+// (The 1-D analysis also finds the values at the integers of phi's support.)
 #pragma once
 
 #include <Eigen/Core>
@@ -10,6 +11,7 @@
 #include "intoperator.h"
 #include "intvalues.h"
 #include "latticemask.h"
+#include "lineintvalues.h"
 #include "masksum.h"
 #include "report.h"
 #include "transition.h"
@@ -34,6 +36,7 @@ struct Analysis1D {
   MaskSum sum;
   int sumrules = 0;
   Sobolev sobolev;
+  LineIntegers ints;  // ints.values.found: the values at the integers vouched for
 };
 
 Analysis1D analysemask1d(const char* path, int r, int d);

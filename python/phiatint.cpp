@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis.h"
+#include "lineintreport.h"
 #include "pyrun.h"
 #include "refusals.h"
 #include "report.h"
@@ -92,9 +93,26 @@ py::object phiatint1d(const std::string& path, int r, int d) {
     {
       py::gil_scoped_release nogil;
       a = analysemask1d(path.c_str(), m, dilation);
-      report = reporttext([&](std::FILE* f) { printlinereport(f, a.P, a.sum, a.sumrules, a.sobolev); });
+      report = reporttext([&](std::FILE* f) {
+        printlinereport(f, a.P, a.sum, a.sumrules, a.sobolev);
+        printlineintreport(f, a.sum, a.ints);
+      });
+      if (!a.ints.values.found) fail(2, a.ints.values.failure);
     }
+    const IntPoints& pts = a.ints.pts;
+    py::array_t<double> v = zeros({py::ssize_t(r), py::ssize_t(pts.nx())});
+    for (int c = 0; c < r; ++c)
+      for (int x = pts.box.xlo; x <= pts.box.xhi; ++x)
+        v.mutable_at(c, x - pts.box.xlo) = a.ints.values.v(pts.unknown(x, 0, c));
     py::dict out;
+    out["box"] = py::make_tuple(pts.box.xlo, pts.box.xhi);
+    out["values"] = v;
+    out["eigenvalues"] = complexes(a.ints.eigs.eigenvalues);
+    out["eigenvalue_one_multiplicity"] = a.ints.eigs.atone;
+    out["residual"] = a.ints.values.residual;
+    py::list w;
+    for (const std::string& s : warnings(a.sum, a.ints.eigs, a.ints.values)) w.append(s);
+    out["warnings"] = w;
     putsobolev(out, a.sum, a.sumrules, a.sobolev, report);
     return out;
   });
