@@ -1,7 +1,10 @@
 #include "run2d.h"
 
+#include "membudget.h"
+
 void run2d(RunValues& run, int argc, char** argv, Variant2D variant, const LevelSink& sink) {
   const bool jet = variant == Variant2D::gridjet;
+  textio::startbudget();
   readarguments(run, argc, argv);       // 1
   readscalingmask(run);                 // 2
   readwaveletmask(run);                 // 3

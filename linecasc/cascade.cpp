@@ -90,8 +90,8 @@ void waveletblock(const MatrixSequence& b, int Lb, const std::vector<CursorColum
   for (int i = first; i <= last; ++i) {
     // Where i - clast is positive and no multiple of G, lo admits one p with i - G*p above
     // clast, whose c entries are 0.0; that term stays in the sum.
-    const TermRange t = termrange(0, Lb, i, 0, clast, G);
-    const int lo = t.first, hi = t.last;
+    const TermRange range = termrange(0, Lb, i, 0, clast, G);
+    const int lo = range.first, hi = range.last;
     double* out = w + std::size_t(i - first) * r;
     // Row j: p increasing, then l increasing.
     for (std::size_t j = 0; j < r; ++j) {

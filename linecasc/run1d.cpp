@@ -1,8 +1,10 @@
 #include "run1d.h"
 
 #include "exactvalues.h"
+#include "membudget.h"
 
 void run1d(LineRun& run, int argc, char** argv, const std::function<void(LineRun&)>& consume) {
+  textio::startbudget();
   readarguments(run, argc, argv);  // r, n, d; the default dilation
   readscalingmask(run);            // a, its echo, the run-parameter line (and the warning for
                                    // d < 0) and the support line

@@ -12,6 +12,7 @@
 
 #include "grid2d.h"
 #include "mask.h"
+#include "membudget.h"
 #include "maskfile.h"
 #include "refusals.h"
 #include "runerror.h"
@@ -40,6 +41,7 @@ int dilationof(const char* text) {
 }
 
 Analysis2D analysemask2d(const char* path, int r) {
+  textio::startbudget();
   Analysis2D a;
   a.pts.r = r;
   GridStack P = readscalingmask(path, r, a.pts.box);
@@ -64,6 +66,7 @@ Analysis2D analysemask2d(const char* path, int r) {
 }
 
 Analysis1D analysemask1d(const char* path, int r, int d) {
+  textio::startbudget();
   // The mask reader's own message names no reason: the reason comes from a first try.
   std::FILE* probe = std::fopen(path, "r");
   if (!probe) fail(-1, textio::Kind::notopened, "cannot open " + std::string(path) + " for reading: " + std::strerror(errno));

@@ -6,7 +6,7 @@
 // its values at the integers from an eigenvector of T for the eigenvalue 1.
 #pragma once
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include "grid2d.h"
 

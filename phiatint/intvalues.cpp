@@ -1,4 +1,5 @@
 #include "intvalues.h"
+#include <Eigen/Dense>
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 // the points are those of IntPoints with the box [lo, hi] x [0, 0].
 #pragma once
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include "intoperator.h"
 #include "latticemask.h"

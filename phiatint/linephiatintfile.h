@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include "intoperator.h"
 

@@ -1,4 +1,5 @@
 #include "masksum.h"
+#include <Eigen/Dense>
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // y . sum_j phi(j) = 1, the partition of unity sum_j y . phi(t - j) = 1.
 #pragma once
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include "latticemask.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include "intoperator.h"
 

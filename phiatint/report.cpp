@@ -1,4 +1,5 @@
 #include "report.h"
+#include <Eigen/Dense>
 
 #include "masksum.h"
 
@@ -62,7 +63,7 @@ Spectrum intspectrum(const Eigen::MatrixXd& T, double scale) {
   return eigs;
 }
 
-std::vector<std::string> sumwarnings(const MaskSum& sum) {
+static std::vector<std::string> sumwarnings(const MaskSum& sum) {
   std::vector<std::string> w;
   const std::string det = std::to_string(sum.det);
   if (!sum.hasdet) {
@@ -92,7 +93,7 @@ std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& eigs, cons
   return w;
 }
 
-void printmasksum(std::FILE* out, const MaskSum& sum) {
+static void printmasksum(std::FILE* out, const MaskSum& sum) {
   std::fputs("\nThe sum of the scaling mask:\n", out);
   for (Eigen::Index c = 0; c < sum.M.rows(); ++c) {
     for (Eigen::Index d = 0; d < sum.M.cols(); ++d) std::fprintf(out, " %10.6f", sum.M(c, d));
@@ -108,7 +109,7 @@ void printmasksum(std::FILE* out, const MaskSum& sum) {
   }
 }
 
-void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
+static void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
   std::fprintf(out, "\nThe transition operator on the window [%d,%d]", -s.window.rx, s.window.rx);
   if (dims == 2) std::fprintf(out, "[%d,%d]", -s.window.ry, s.window.ry);
   std::fprintf(out, " (%lld unknowns):\n", s.unknowns);

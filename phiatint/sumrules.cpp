@@ -1,4 +1,5 @@
 #include "sumrules.h"
+#include <Eigen/Dense>
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 // found from L on polynomials and not by counting eigenvalues of T.
 #pragma once
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include "latticemask.h"
 

@@ -1,4 +1,5 @@
 #include "transition.h"
+#include <Eigen/Dense>
 
 #include "masksum.h"
 

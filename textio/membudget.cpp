@@ -43,24 +43,29 @@ double rlimitbytes(int resource) {
 
 double committed = 0.0;
 double cap = 1e300;
+double limit = -1.0;  // what the machine had when the run started; -1: not read yet
+
+double machinelimit() {
+  double total = 1e300;
+  double avail = meminfo("MemAvailable:");
+  double swap = meminfo("SwapFree:");
+  if (avail >= 0.0) total = avail + std::max(swap, 0.0);
+  for (double lim : {rlimitbytes(RLIMIT_AS), rlimitbytes(RLIMIT_DATA)})
+    if (lim >= 0.0) total = std::min(total, lim);
+  double cg = cgrouplimit("/sys/fs/cgroup/memory.max");
+  if (cg >= 0.0) {
+    double cgswap = cgrouplimit("/sys/fs/cgroup/memory.swap.max");
+    total = std::min(total, cg + std::max(cgswap, 0.0));
+  }
+  return total;
+}
 
 }  // namespace
 
+void startbudget() { limit = machinelimit(); }
+
 double memoryavailable() {
-  static double limit = [] {
-    double total = 1e300;
-    double avail = meminfo("MemAvailable:");
-    double swap = meminfo("SwapFree:");
-    if (avail >= 0.0) total = avail + std::max(swap, 0.0);
-    for (double lim : {rlimitbytes(RLIMIT_AS), rlimitbytes(RLIMIT_DATA)})
-      if (lim >= 0.0) total = std::min(total, lim);
-    double cg = cgrouplimit("/sys/fs/cgroup/memory.max");
-    if (cg >= 0.0) {
-      double cgswap = cgrouplimit("/sys/fs/cgroup/memory.swap.max");
-      total = std::min(total, cg + std::max(cgswap, 0.0));
-    }
-    return total;
-  }();
+  if (limit < 0.0) startbudget();
   return limit < cap ? limit : cap;
 }
 

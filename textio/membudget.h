@@ -15,6 +15,10 @@ double memoryavailable();
 double meminfofield(const char* path, const char* key);
 double cgrouplimit(const char* path);
 
+// Reads the machine's memory afresh: at the start of every run, so that a process that runs many
+// (the Python module) budgets each with what is available then.
+void startbudget();
+
 // Lowers what memoryavailable() reports to at most bytes: for harnesses that run many small
 // runs in one process.
 void capmemory(double bytes);

@@ -138,7 +138,7 @@ const std::vector<GoodCase> goodcases{
                  "      0.0000000000000000       0.0000000000000000       0.0000000000000000       0.0000000000000000 \n"}};
 
 INSTANTIATE_TEST_SUITE_P(Runs, LinecascCase, testing::ValuesIn(goodcases),
-                         [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<GoodCase>& i) { return std::string(i.param.name); });
 
 // The hat mask at depth: level q is h(i) = (2^q - |i + 1 - 2^q|) / 2^q on 0..2^(q+1) - 2, and
 // with b = (1, -1) and G = 2^(n-1) the samples are h(i) - h(i - G). Abscissae i / 2^n and values
@@ -265,7 +265,7 @@ const std::vector<BadCase> badcases{
                 "Could not write {O}: File too large\n", 255, 4000}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinecascBadInput, testing::ValuesIn(badcases),
-                         [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
 // A run whose windows and blocks do not fit beside the masks: the memory message after the level
 // table, status 1, before anything is allocated or written.

@@ -159,6 +159,6 @@ const std::vector<DeepCase> deepcases{
     DeepCase{"MultiplicityThreeDilationThree", {3, 9, "3", shifthat, mixing3, {}, 0}}};
 
 INSTANTIATE_TEST_SUITE_P(Deep, LinecascThreads, testing::ValuesIn(deepcases),
-                         [](const testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DeepCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -137,6 +137,6 @@ TEST_P(Workflow, GridcascFromTheFileIsExactAtDyadicPoints) {
   std::printf("%s: largest deviation %.3g from the file, %.3g from the unit start\n", k.name, fromfile, fromunit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, Workflow, testing::ValuesIn(cases()), [](const auto& info) { return testname(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Masks, Workflow, testing::ValuesIn(cases()), [](const auto& i) { return testname(i.param.name); });
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_P(Checks, WarningsAndStatus) {
     EXPECT_FALSE(fileexists(dir.file("phi.txt")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, Checks, testing::ValuesIn(cases()), [](const auto& info) { return testname(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Masks, Checks, testing::ValuesIn(cases()), [](const auto& i) { return testname(i.param.name); });
 
 // Without an output argument the file goes to standard output, the report to standard error.
 TEST(Output, StandardOutputCarriesOnlyTheFile) {

@@ -179,7 +179,7 @@ TEST_P(ExactLine, PsiAtTheGridPointsOfItsSupport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, ExactLine, testing::ValuesIn(cases()),
-                         [](const auto& info) { return testname(info.param.name); });
+                         [](const auto& i) { return testname(i.param.name); });
 
 // The bytes do not depend on the thread count, and a run without the file keeps its bytes.
 TEST(ExactLineRuns, SameBytesForAnyThreadCount) {

@@ -93,7 +93,7 @@ TEST_P(Exponents, KnownValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, Exponents, testing::ValuesIn(exponentcases()),
-                         [](const auto& info) { return testname(info.param.name); });
+                         [](const auto& i) { return testname(i.param.name); });
 
 // The energy of phi's Fourier transform over the band 2^j pi <= w < 2^(j+1) pi, with
 // phi^(w) = prod over i >= 1 of Phat(w / 2^i) phi^(0) and Phat(w) = (1/2) sum_k P_k e^(-ikw),

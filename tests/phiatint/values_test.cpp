@@ -80,6 +80,6 @@ TEST_P(Known, ValuesAtTheIntegers) {
     EXPECT_TRUE(k.want.count(point)) << "unexpected record at (" << point.first << ", " << point.second << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, Known, testing::ValuesIn(cases()), [](const auto& info) { return testname(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Masks, Known, testing::ValuesIn(cases()), [](const auto& i) { return testname(i.param.name); });
 
 }  // namespace
