@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "fixedfmt.h"
 #include "runerror.h"
 #include "wavelet.h"
 #include "console.h"
@@ -22,7 +23,7 @@ std::size_t blockrows(double linebytes, std::size_t files, std::size_t rows) {
   return std::max<std::size_t>(1, std::min(b, rows));
 }
 
-double linebytes(double fields) { return fields * 26 + 16; }
+double linebytes(double fields) { return fields * (textio::fieldwidth + 2) + 16; }
 
 }  // namespace
 

@@ -26,9 +26,6 @@ struct OffsetGrid {
   // Element [x][y].
   double& at(int x, int y) { return block[offset(x, y)]; }
   double at(int x, int y) const { return block[offset(x, y)]; }
-  // The elements [x][y], [x+1][y], ... lie at cell(x, y)[0], [1], ...
-  double* cell(int x, int y) { return block.get() + offset(x, y); }
-  const double* cell(int x, int y) const { return block.get() + offset(x, y); }
 };
 
 // count grids with equal ranges; stack[c] is grid c.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datafiles.h"
+#include "fixedfmt.h"
 #include "console.h"
 
 namespace {
@@ -23,9 +24,11 @@ constexpr char fieldsep[] = "  ";
 std::vector<textio::PlannedFile> plannedfiles(const RunValues& run) {
   const Box& b = run.level[std::size_t(run.n)];
   double nx = sampledcount(b.xlo, b.xhi, run.ratio), ny = sampledcount(b.ylo, b.yhi, run.ratio);
-  std::vector<textio::PlannedFile> files = {{"data/x.dat", nx * 25}, {"data/y.dat", ny * 25}};
+  // A coordinate line is a field and its line break; a matrix field has two blanks after it.
+  const double line = textio::fieldwidth + 1, field = textio::fieldwidth + 2;
+  std::vector<textio::PlannedFile> files = {{"data/x.dat", nx * line}, {"data/y.dat", ny * line}};
   for (const char* stem : {"data/mat", "data/deriv"})
-    for (int c = 0; c < run.r; ++c) files.push_back({componentfile(stem, c), ny * (nx * 26 + 1)});
+    for (int c = 0; c < run.r; ++c) files.push_back({componentfile(stem, c), ny * (nx * field + 1)});
   return files;
 }
 

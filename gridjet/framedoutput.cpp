@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "datafiles.h"
+#include "fixedfmt.h"
 
 namespace {
 
@@ -24,9 +25,12 @@ void putborderline(textio::OutFile& f, const char* first, std::size_t firstlen, 
 std::vector<textio::PlannedFile> plannedframedfiles(const RunValues& run) {
   const Box& b = run.level[std::size_t(run.n)];
   double nx = sampledcount(b.xlo, b.xhi, run.ratio), ny = sampledcount(b.ylo, b.yhi, run.ratio);
-  std::vector<textio::PlannedFile> files = {{"data/x.dat", (nx + 2) * 25}, {"data/y.dat", (ny + 2) * 25}};
+  // A coordinate line is a field and its line break; a matrix field has two blanks after it, a
+  // line of values the framing "0.0 " and " 0.0\n" (9 bytes), a border line 5 bytes a field.
+  const double line = textio::fieldwidth + 1, field = textio::fieldwidth + 2;
+  std::vector<textio::PlannedFile> files = {{"data/x.dat", (nx + 2) * line}, {"data/y.dat", (ny + 2) * line}};
   for (int c = 0; c < run.r; ++c)
-    files.push_back({componentfile("data/mat", c), (5 * nx + 10) + ny * (26 * nx + 9) + (5 * nx + 9)});
+    files.push_back({componentfile("data/mat", c), (5 * nx + 10) + ny * (field * nx + 9) + (5 * nx + 9)});
   return files;
 }
 

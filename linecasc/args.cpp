@@ -41,7 +41,7 @@ void readarguments(LineRun& run, int argc, char** argv) {
   if (count == 7) run.phipath = argv[7];
 
   if (run.r < 1) badargument("multiplicity", argv[1], "it must be an integer of at least 1.");
-  if (run.n < 2 || run.n >= leveltablesize)
+  if (run.n < 2 || run.n > maxiteration)
     badargument("iteration", argv[5], "it must be an integer from 2 to 999.");
   if (D < 2) badargument("dilation", argv[6], "its magnitude must be at least 2.");
   if (run.phipath && run.d < 0)

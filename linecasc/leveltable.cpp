@@ -24,6 +24,7 @@ void buildleveltable(LineRun& run) {
   // Table: N[1] = La, N[q] = D*N[q-1] + La for q = 2..n-1, N[n] = G*Lb + N[n-1]. The arguments
   // already keep G = D^(n-1) inside 32 bits; each entry is checked as it is formed.
   const int La = run.a.length, Lb = run.b.length;
+  run.N.assign(std::size_t(run.n) + 1, 0);
   run.N[1] = La;
   for (int q = 2; q <= run.n - 1; ++q) {
     std::int64_t v = std::int64_t(run.D) * run.N[std::size_t(q) - 1] + La;

@@ -4,7 +4,7 @@
 // with its one-line message.
 #pragma once
 
-#include <array>
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -13,8 +13,8 @@
 #include "matrixsequence.h"
 #include "stream.h"
 
-// Capacity of the level table: levels 1..999.
-inline constexpr int leveltablesize = 1000;
+// The iteration the command line takes at most (the grid factor |d|^n keeps n <= 30 anyway).
+inline constexpr int maxiteration = 999;
 
 struct LineRun {
   int r = 0;  // multiplicity
@@ -29,7 +29,7 @@ struct LineRun {
   Mask a;  // scaling mask, La = a.length
   Mask b;  // wavelet mask, Lb = b.length
 
-  std::array<int, leveltablesize> N{};  // N[q]: last index of level q, for q = 1..n
+  std::vector<int> N;  // N[q]: last index of level q, for q = 1..n (N[0] unused)
   int G = 1;                            // grid factor D^(n-1) of the wavelet samples
 
   SampleStream stream;  // the windows of the levels and the blocks of samples

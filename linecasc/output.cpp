@@ -13,6 +13,7 @@
 #include <string>
 
 #include "diskroom.h"
+#include "fixedfmt.h"
 #include "runerror.h"
 #include "linecasc.h"
 #include "outfile.h"
@@ -35,7 +36,7 @@ void putzeroline(textio::OutFile& f, double x, int r) {
 
 // N[n] + 3 lines of r + 1 fields of 25 characters and the line break; a value wider than its
 // field only adds.
-double datafilebytes(int top, int r) { return (double(top) + 3) * ((double(r) + 1) * 25 + 1); }
+double datafilebytes(int top, int r) { return (double(top) + 3) * ((double(r) + 1) * (textio::fieldwidth + 1) + 1); }
 
 }  // namespace
 

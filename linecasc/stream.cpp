@@ -23,7 +23,7 @@
 namespace {
 
 // Bytes of a sample line when every field has its 24 characters; the longest a line can be.
-double linebytes(int r) { return double(r + 1) * 25.0 + 1.0; }
+double linebytes(int r) { return double(r + 1) * (textio::fieldwidth + 1) + 1.0; }
 std::size_t longestline(int r) { return std::size_t(r + 1) * (textio::fixedmaxchars + 1) + 1; }
 
 // Text slots per thread: a thread held up by the system for a few blocks' time does not stop

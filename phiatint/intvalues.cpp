@@ -24,21 +24,19 @@ Eigen::VectorXd residual(const Eigen::MatrixXd& T, const Eigen::VectorXd& s, con
   return res;
 }
 
-// Polishes the solution of the consistent full-rank system B v = e.
-int refine(const Eigen::MatrixXd& T, const Eigen::VectorXd& s, Eigen::VectorXd& v) {
+// Polishes the solution of the consistent full-rank system B v = e: at most maxrefinements
+// steps, until a step changes nothing.
+void refine(const Eigen::MatrixXd& T, const Eigen::VectorXd& s, Eigen::VectorXd& v) {
   const Eigen::Index n = T.rows();
   Eigen::MatrixXd B(n + 1, n);
   B.topRows(n) = T - Eigen::MatrixXd::Identity(n, n);
   B.row(n) = s.transpose();
   Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(B);
-  int changed = 0;
   for (int step = 0; step < maxrefinements; ++step) {
     Eigen::VectorXd next = v + qr.solve(residual(T, s, v));
     if (next == v) break;
     v = next;
-    ++changed;
   }
-  return changed;
 }
 
 void dropnoise(Eigen::VectorXd& v) {
@@ -65,7 +63,6 @@ IntValues intvalues(const Eigen::MatrixXd& T, const IntPoints& pts, const Eigen:
   Eigen::BDCSVD<Eigen::MatrixXd> svd(A, Eigen::ComputeFullV);
   const Eigen::VectorXd& sigma = svd.singularValues();  // decreasing
   const double tol = kerneltolerance * std::max(1.0, sigma(0));
-  out.smallestsigma = sigma(n - 1);
   int g = 0;
   while (g < n && sigma(n - 1 - g) <= tol) ++g;
   out.eigenspacedim = g;
@@ -84,7 +81,7 @@ IntValues intvalues(const Eigen::MatrixXd& T, const IntPoints& pts, const Eigen:
     return out;
   }
   out.v = K * (c / c.squaredNorm());
-  if (g == 1) out.refinements = refine(T, s, out.v);
+  if (g == 1) refine(T, s, out.v);
   dropnoise(out.v);
 
   Eigen::VectorXd res = residual(T, s, out.v);

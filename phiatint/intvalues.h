@@ -26,11 +26,9 @@ struct IntValues {
   bool found = false;        // false: failure says why
   std::string failure;
   int eigenspacedim = 0;     // the geometric multiplicity of the eigenvalue 1
-  double smallestsigma = 0;  // the smallest singular value of T - I
   Eigen::VectorXd v;         // component c at point j is v(pts.unknown(j, c))
   double residual = 0;       // max |T v - v| over max |v|
   double normalisation = 0;  // y . sum_j v(j), 1 up to rounding
-  int refinements = 0;       // refinement steps that changed v
 };
 
 // The row s of the normalisation: s(unknown(j, c)) = y(c) for every point j.

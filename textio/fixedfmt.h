@@ -3,6 +3,10 @@
 
 namespace textio {
 
+// The width of every number field of the data files ("%24.16f"); a value wider than it (beyond
+// 10^7 in magnitude) only adds.
+inline constexpr int fieldwidth = 24;
+
 // Longest field: sign, 309 integer digits of DBL_MAX, the point and 16 decimals.
 inline constexpr int fixedmaxchars = 330;
 
