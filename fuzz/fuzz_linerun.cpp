@@ -4,6 +4,8 @@
 #include "harness.h"
 #include "linecascrun.h"
 
+using linecasc::runlinecasc;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   setupharness();
   if (size < 4) return 0;

@@ -2,6 +2,8 @@
 #include "harness.h"
 #include "linecasc.h"
 
+using namespace linecasc;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   setupharness();
   if (size < 1) return 0;

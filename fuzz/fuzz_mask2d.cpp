@@ -5,6 +5,8 @@
 #include "harness.h"
 #include "recordfile.h"
 
+using namespace grid2d;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   setupharness();
   if (size < 1) return 0;

@@ -7,6 +7,8 @@
 #include "numreader.h"
 #include "runerror.h"
 
+namespace grid2d {
+
 namespace {
 
 [[noreturn]] void badargument(const char* what, const char* text, const char* rule) {
@@ -39,3 +41,5 @@ void readarguments(RunValues& run, int argc, char** argv) {
   }
   if (count == 6) run.phiatintpath = argv[6];
 }
+
+}  // namespace grid2d

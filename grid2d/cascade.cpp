@@ -12,6 +12,8 @@
 #include "refine.h"
 #include "console.h"
 
+namespace grid2d {
+
 namespace {
 
 // The kept cells of level l's box.
@@ -56,3 +58,5 @@ void runcascade(RunValues& run) {
   }
   std::fputs("Finish computing data for the refinable function vector.\n", textio::console().out);
 }
+
+}  // namespace grid2d

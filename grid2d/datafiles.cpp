@@ -11,6 +11,8 @@
 #include "wavelet.h"
 #include "console.h"
 
+namespace grid2d {
+
 namespace {
 
 // Text of one block of lines, for all files: about this many bytes.
@@ -222,3 +224,5 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
   if (tail && !failed())
     for (std::size_t f : open) tail(file(f));
 }
+
+}  // namespace grid2d

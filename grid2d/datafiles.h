@@ -14,6 +14,8 @@
 
 #include "grid2d.h"
 
+namespace grid2d {
+
 // The indices lo..hi whose remainder on division by ratio is zero, ascending.
 std::vector<int> sampledindices(int lo, int hi, int ratio);
 
@@ -111,3 +113,5 @@ struct MatrixStream {
 using FileText = std::function<void(textio::OutFile&)>;
 void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, const std::vector<int>& ys,
                     const FileText& head, const FileText& tail);
+
+}  // namespace grid2d

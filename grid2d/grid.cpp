@@ -2,6 +2,8 @@
 #include "grid2d.h"
 #include "runerror.h"
 
+namespace grid2d {
+
 void allocationfailure() { throw textio::memoryfailure(); }
 
 double gridstackbytes(int count, std::int64_t rows, std::int64_t cols) {
@@ -28,3 +30,5 @@ GridStack allocgridstack(int count, int rowLow, int rowHigh, int colLow, int col
   for (int c = 0; c < count; ++c) stack.push_back(allocoffsetgrid(rowLow, rowHigh, colLow, colHigh));
   return stack;
 }
+
+}  // namespace grid2d

@@ -11,6 +11,8 @@
 #include "levelgrid.h"
 #include "levelstore.h"
 
+namespace grid2d {
+
 // A dense array of doubles over [rowLow..rowHigh] x [colLow..colHigh], addressed by the signed
 // indices x (row) and y (column) themselves; the masks are held in them. One contiguous
 // zero-filled block per grid, with x contiguous.
@@ -127,3 +129,4 @@ void computelevel(const RunValues& run, int l, LevelGrid& dst);
 void runcascade(RunValues& run);
 void announcewaveletstep();
 
+}  // namespace grid2d

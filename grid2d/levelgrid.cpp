@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace grid2d {
+
 namespace {
 
 // The kept index after the kept index x.
@@ -58,3 +60,5 @@ LevelGrid alloclevelgrid(int r, const Axis& ax, const Axis& ay) {
   g.block = textio::allocblock(levelgridbytes(r, ax, ay));
   return g;
 }
+
+}  // namespace grid2d

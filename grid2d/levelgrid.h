@@ -14,6 +14,8 @@
 
 #include "storage.h"
 
+namespace grid2d {
+
 // An inclusive index box [xlo..xhi] x [ylo..yhi].
 struct Box {
   int xlo = 0, xhi = -1, ylo = 0, yhi = -1;
@@ -73,3 +75,5 @@ LevelGrid alloclevelgrid(int r, const Axis& ax, const Axis& ay);
 inline double heldvalue(const LevelGrid* older, int c, std::int64_t x, std::int64_t y) {
   return older != nullptr && older->holds(x, y) ? older->at(c, x, y) : 0.0;
 }
+
+}  // namespace grid2d

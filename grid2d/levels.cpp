@@ -15,6 +15,8 @@
 #include "termrange.h"
 #include "datafiles.h"
 
+namespace grid2d {
+
 namespace {
 
 // Box ends up to 2^28 keep every index sum of the steps inside 32 bits: pos - srchi, p * k
@@ -159,3 +161,5 @@ void checkcells(const RunValues& run) {
                 boxtext(span) + ": the start values' box and the supports do not fit together.");
   }
 }
+
+}  // namespace grid2d

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace grid2d {
+
 void LevelStore::nestedlayout(int components) {
   nestedboxes = true;
   r = components;
@@ -37,3 +39,5 @@ const LevelGrid* LevelStore::heldoutside(int l) const {
   if (nestedboxes) return l % 2 == 0 ? &startgrid : nullptr;
   return &grid(l);
 }
+
+}  // namespace grid2d

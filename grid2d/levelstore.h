@@ -18,6 +18,8 @@
 
 #include "levelgrid.h"
 
+namespace grid2d {
+
 class LevelStore {
  public:
   // The layout for r components; spanning allocates its two grids over the span's cells at once.
@@ -48,3 +50,5 @@ class LevelStore {
   LevelGrid lastgrid;   // the last level finished; spanning, the grid of the odd levels
   LevelGrid nextgrid;   // nested: the level being computed
 };
+
+}  // namespace grid2d

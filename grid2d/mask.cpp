@@ -6,6 +6,8 @@
 #include "recordfile.h"
 #include "console.h"
 
+namespace grid2d {
+
 GridStack readmaskrecords(std::FILE* f, const char* path, int r, const Support& s) {
   GridStack mask = allocgridstack(r * r, s.xlo, s.xhi, s.ylo, s.yhi);
   readrecords(f, path, s, r * r, [&](int x, int y, int c, double v) {
@@ -81,3 +83,5 @@ void printmasksums(const RunValues& run) {
   std::fputs("\nWARNING: Set sumofmask (default value=1) to make sure that\n", textio::console().out);
   std::fprintf(textio::console().out, "     the largest eigenvalue of the above matrix = %d!\n", 2 * 2);
 }
+
+}  // namespace grid2d

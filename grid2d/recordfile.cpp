@@ -4,6 +4,8 @@
 
 using textio::NumRead;
 
+namespace grid2d {
+
 InputFile openinput(const char* path) {
   InputFile f(std::fopen(path, "r"));
   if (!f) throw textio::RunError(-1, textio::Kind::notopened, "Can not open files, exit!", textio::Stream::out);
@@ -46,3 +48,5 @@ void recordoutsidebox(const char* path, long long record, int i, int j, const Bo
   badinput(path, "record " + std::to_string(record) + " has the offsets (" + std::to_string(i) + ", " +
                      std::to_string(j) + "), outside the box " + boxtext(box));
 }
+
+}  // namespace grid2d

@@ -10,6 +10,8 @@
 #include "grid2d.h"
 #include "numreader.h"
 
+namespace grid2d {
+
 struct CloseFile {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -60,3 +62,5 @@ void readrecords(std::FILE* f, const char* path, const Box& box, int nvalues, St
     }
   }
 }
+
+}  // namespace grid2d

@@ -19,6 +19,8 @@
 
 #include "termrange.h"
 
+namespace grid2d {
+
 namespace {
 
 bool outside(const Axis& a, std::int64_t x) { return x < a.lo || x > a.hi; }
@@ -107,3 +109,5 @@ void refinerow(const RefinePlan& plan, int y, double* const* out) {
     }
   }
 }
+
+}  // namespace grid2d

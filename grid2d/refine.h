@@ -8,6 +8,8 @@
 #include "grid2d.h"
 #include "levelgrid.h"
 
+namespace grid2d {
+
 // Level l-1 as level l reads it: its kept cells, its box (the term ranges are cut to it), and
 // what its stack holds outside those cells.
 struct LevelSource {
@@ -46,3 +48,5 @@ RefinePlan refineplan(const GridStack& mask, const Support& m, int p, int r, con
 
 // Row y of level l at the plan's columns: out[c][i] for column cols[i], c = 0..r-1.
 void refinerow(const RefinePlan& plan, int y, double* const* out);
+
+}  // namespace grid2d

@@ -2,6 +2,8 @@
 
 #include "membudget.h"
 
+namespace grid2d {
+
 void run2d(RunValues& run, int argc, char** argv, Variant2D variant, const LevelSink& sink) {
   const bool jet = variant == Variant2D::gridjet;
   textio::startbudget();
@@ -20,3 +22,5 @@ void run2d(RunValues& run, int argc, char** argv, Variant2D variant, const Level
   announcewaveletstep();
   sink.consume(run);
 }
+
+}  // namespace grid2d

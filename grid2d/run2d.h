@@ -10,6 +10,8 @@
 
 #include "grid2d.h"
 
+namespace grid2d {
+
 // How the two programs differ before the output: gridjet puts the unit start value at the
 // origin even with a PhiatInt file and prints line breaks in place of the mask echo.
 enum class Variant2D { gridcasc, gridjet };
@@ -25,3 +27,5 @@ struct LevelSink {
 
 // The run of the command line argv (argc words, the program's name first).
 void run2d(RunValues& run, int argc, char** argv, Variant2D variant, const LevelSink& sink);
+
+}  // namespace grid2d

@@ -10,6 +10,8 @@
 #include "recordfile.h"
 #include "console.h"
 
+namespace grid2d {
+
 namespace {
 
 bool inspan(const Box& span, int x, int y) {
@@ -83,3 +85,5 @@ void printstartsums(const RunValues& run) {
   }
   std::fputs("\n", textio::console().out);
 }
+
+}  // namespace grid2d

@@ -10,6 +10,8 @@
 #include <utility>
 #include "console.h"
 
+namespace grid2d {
+
 void announcewaveletstep() {
   std::fputs("Finish computing data for wavelet function vector.\n", textio::console().out);
 }
@@ -36,3 +38,5 @@ void waveletrow(const WaveletRows& w, int y, double* const* out) {
   for (int c = 0; c < w.r; ++c)
     for (std::size_t i = computed; i < w.cols.size(); ++i) out[c][i] = heldvalue(w.older, c, w.cols[i], y);
 }
+
+}  // namespace grid2d

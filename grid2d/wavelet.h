@@ -7,6 +7,8 @@
 #include "grid2d.h"
 #include "refine.h"
 
+namespace grid2d {
+
 struct WaveletRows {
   RefinePlan plan;              // Q from level n-1, at the columns inside level n's box
   std::vector<int> cols;        // every column the files read, ascending
@@ -21,3 +23,5 @@ WaveletRows waveletrows(const RunValues& run, std::vector<int> cols);
 
 // Row y of level n at the columns: out[c][i] for cols[i], c = 0..r-1.
 void waveletrow(const WaveletRows& w, int y, double* const* out);
+
+}  // namespace grid2d

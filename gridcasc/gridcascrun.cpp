@@ -5,6 +5,8 @@
 #include "output.h"
 #include "run2d.h"
 
+using namespace grid2d;
+
 int rungridcasc(int argc, char** argv) {
   RunValues run;
   LevelSink files;

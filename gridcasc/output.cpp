@@ -15,6 +15,8 @@
 #include "fixedfmt.h"
 #include "console.h"
 
+using namespace grid2d;
+
 namespace {
 
 constexpr char fieldsep[] = "  ";

@@ -8,6 +8,6 @@
 #include "grid2d.h"
 
 // The files the run will write and their bytes, for the check of the disk before the run.
-std::vector<textio::PlannedFile> plannedfiles(const RunValues& run);
+std::vector<textio::PlannedFile> plannedfiles(const grid2d::RunValues& run);
 
-void writeoutput(const RunValues& run);
+void writeoutput(const grid2d::RunValues& run);

@@ -12,6 +12,8 @@
 #include "datafiles.h"
 #include "fixedfmt.h"
 
+using namespace grid2d;
+
 namespace {
 
 void putborderline(textio::OutFile& f, const char* first, std::size_t firstlen, std::size_t nx) {

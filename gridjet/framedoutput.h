@@ -8,6 +8,6 @@
 #include "grid2d.h"
 
 // The files the run will write and their bytes, for the check of the disk before the run.
-std::vector<textio::PlannedFile> plannedframedfiles(const RunValues& run);
+std::vector<textio::PlannedFile> plannedframedfiles(const grid2d::RunValues& run);
 
-void writeframedoutput(const RunValues& run);
+void writeframedoutput(const grid2d::RunValues& run);

@@ -6,6 +6,8 @@
 #include "framedoutput.h"
 #include "run2d.h"
 
+using namespace grid2d;
+
 int rungridjet(int argc, char** argv) {
   RunValues run;
   LevelSink files;

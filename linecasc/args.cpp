@@ -12,6 +12,8 @@
 #include "numreader.h"
 #include "console.h"
 
+namespace linecasc {
+
 namespace {
 
 [[noreturn]] void badargument(const char* what, const char* text, const std::string& rule) {
@@ -72,3 +74,5 @@ void warnnegativedilation(const LineRun& run) {
                "that dilation.\n",
                run.d, run.D);
 }
+
+}  // namespace linecasc

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <cstddef>
 
+namespace linecasc {
+
 namespace {
 
 // sum + left * right, one term of a sum. Where both operands of a product or of the addition
@@ -90,7 +92,7 @@ void waveletblock(const MatrixSequence& b, int Lb, const std::vector<CursorColum
   for (int i = first; i <= last; ++i) {
     // Where i - clast is positive and no multiple of G, lo admits one p with i - G*p above
     // clast, whose c entries are 0.0; that term stays in the sum.
-    const TermRange range = termrange(0, Lb, i, 0, clast, G);
+    const TermRange range = ::termrange(0, Lb, i, 0, clast, G);
     const int lo = range.first, hi = range.last;
     double* out = w + std::size_t(i - first) * r;
     // Row j: p increasing, then l increasing.
@@ -107,3 +109,5 @@ void waveletblock(const MatrixSequence& b, int Lb, const std::vector<CursorColum
     }
   }
 }
+
+}  // namespace linecasc

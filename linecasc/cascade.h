@@ -7,6 +7,8 @@
 
 #include "matrixsequence.h"
 
+namespace linecasc {
+
 // The m of the terms of index i of a level: 0 <= i - d*m <= La and 0 <= m <= prevlast, that is
 // mlo..mhi (empty when mlo > mhi). For d > 0 both ends grow with i; for d < 0 mlo is 0 and mhi
 // falls as i grows.
@@ -31,3 +33,5 @@ struct CursorColumn {
 // b(p) * 0.0 is still added.
 void waveletblock(const MatrixSequence& b, int Lb, const std::vector<CursorColumn>& cursors, int clast, int G,
                   const double* zero, double* w, int first, int last);
+
+}  // namespace linecasc

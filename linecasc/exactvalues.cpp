@@ -10,6 +10,8 @@
 #include "matrixsequence.h"
 #include "stream.h"
 
+namespace linecasc {
+
 namespace {
 
 // The t that output u reads: k = lo + u - t over the file's integers k.
@@ -108,3 +110,5 @@ double lineabscissa(const LineRun& run, std::int64_t i, double x0, int Gout) {
   if (run.exact.on) return double(run.exact.first + i) / double(Gout);
   return double(i) / double(Gout) + x0;
 }
+
+}  // namespace linecasc

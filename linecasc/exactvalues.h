@@ -18,6 +18,8 @@
 #include "intvaluesfile.h"
 #include "storage.h"
 
+namespace linecasc {
+
 struct LineRun;
 struct BlockWork;
 
@@ -52,3 +54,5 @@ void exactsamples(const LineRun& run, BlockWork& work, int u0, int u1);
 
 // The abscissa of output i: i / d^n + x0 for the default samples, j / d^n for psi's values.
 double lineabscissa(const LineRun& run, std::int64_t i, double x0, int Gout);
+
+}  // namespace linecasc

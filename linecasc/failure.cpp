@@ -6,4 +6,8 @@
 #include "runerror.h"
 #include "linecasc.h"
 
+namespace linecasc {
+
 void badinput(const std::string& text) { throw textio::RunError(-1, textio::Kind::input, text); }
+
+}  // namespace linecasc

@@ -11,6 +11,8 @@
 
 #include "runerror.h"
 
+namespace linecasc {
+
 namespace {
 
 [[noreturn]] void badfile(const char* path, const std::string& detail) {
@@ -104,3 +106,5 @@ IntegerValues readintvaluesfile(const char* path, int r, const IntegerRange& sup
   }
   return out;
 }
+
+}  // namespace linecasc

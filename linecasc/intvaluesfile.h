@@ -14,6 +14,8 @@
 
 #include "supportintegers.h"
 
+namespace linecasc {
+
 struct IntegerValues {
   int lo = 0, hi = -1;
   int r = 0;
@@ -24,3 +26,5 @@ struct IntegerValues {
 
 // The range must lie within support, the integers of phi's support (supportintegers.h).
 IntegerValues readintvaluesfile(const char* path, int r, const IntegerRange& support);
+
+}  // namespace linecasc

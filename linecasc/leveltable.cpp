@@ -8,6 +8,8 @@
 #include "stream.h"
 #include "console.h"
 
+namespace linecasc {
+
 namespace {
 
 // The largest last index of a level: its count, last + 1, is a 32-bit integer too.
@@ -49,3 +51,5 @@ void plancascade(LineRun& run) {
   for (int q = 2; q <= run.n - 1; ++q) std::fprintf(textio::console().out, "Calculating subdivision level=%d...\n", q);
   std::fputs("Finishing calculation and starting output data, wait...\n", textio::console().out);
 }
+
+}  // namespace linecasc

@@ -13,6 +13,8 @@
 #include "matrixsequence.h"
 #include "stream.h"
 
+namespace linecasc {
+
 // The iteration the command line takes at most (the grid factor |d|^n keeps n <= 30 anyway).
 inline constexpr int maxiteration = 999;
 
@@ -63,3 +65,4 @@ void writedatafile(LineRun& run);
 // (s + (D-1) w) / (D (D-1)), numerator and denominator as exact integers, then the quotient.
 double supportend(int sbound, int wbound, int D);
 
+}  // namespace linecasc

@@ -3,8 +3,12 @@
 
 #include "run1d.h"
 
+namespace linecasc {
+
 int runlinecasc(int argc, char** argv) {
   LineRun run;
   run1d(run, argc, argv, writedatafile);
   return 0;
 }
+
+}  // namespace linecasc

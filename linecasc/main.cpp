@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   textio::startprogram();
   try {
-    return textio::endprogram(runlinecasc(argc, argv));
+    return textio::endprogram(linecasc::runlinecasc(argc, argv));
   } catch (...) {
     return textio::endprogram(textio::runerrorof(std::current_exception()));
   }

@@ -14,6 +14,8 @@
 
 using textio::NumRead;
 
+namespace linecasc {
+
 namespace {
 
 [[noreturn]] void badmask(const char* path, const std::string& detail) {
@@ -69,3 +71,5 @@ Mask readmaskfile(const char* path, int r, const char* openfailure, const char* 
   if (readingline) std::fputs(readingline, textio::console().out);
   return readmask(f.get(), path, r, header);
 }
+
+}  // namespace linecasc

@@ -6,6 +6,8 @@
 
 #include "matrixsequence.h"
 
+namespace linecasc {
+
 // A mask as read: its support bounds and the coefficients by position, position p holding the
 // coefficient of mask index low + p.
 struct Mask {
@@ -19,3 +21,5 @@ struct Mask {
 // and values, each value echoed with "%8.6f " on one line per coefficient headed by header (a
 // printf format taking the position); a null header echoes nothing.
 Mask readmaskfile(const char* path, int r, const char* openfailure, const char* readingline, const char* header);
+
+}  // namespace linecasc

@@ -9,6 +9,8 @@
 #include "runerror.h"
 #include "membudget.h"
 
+namespace linecasc {
+
 namespace {
 
 [[noreturn]] void allocationfailure(const char* message) {
@@ -39,3 +41,5 @@ MatrixSequence allocmatrixsequence(int first, int last, int r) {
   s.block = allocmatrix(count * r, r);
   return s;
 }
+
+}  // namespace linecasc

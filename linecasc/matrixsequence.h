@@ -11,6 +11,8 @@
 
 using Block = textio::Block;
 
+namespace linecasc {
+
 struct MatrixSequence {
   Block block;
   int first = 0, last = -1;
@@ -34,3 +36,5 @@ MatrixSequence allocmatrixsequence(int first, int last, int r);
 
 // Bytes of count matrices of order r, without overflow.
 double sequencebytes(std::int64_t count, int r);
+
+}  // namespace linecasc

@@ -20,6 +20,8 @@
 #include "stream.h"
 #include "console.h"
 
+namespace linecasc {
+
 double supportend(int sbound, int wbound, int D) {
   std::int64_t num = std::int64_t(sbound) + std::int64_t(D - 1) * wbound;
   std::int64_t den = std::int64_t(D) * (D - 1);
@@ -61,3 +63,5 @@ void writedatafile(LineRun& run) {
   if (!textio::closeout(f)) throw textio::RunError(-1, textio::Kind::writefailed, textio::writefailure(f));
   std::fputs("Finishing outputing data!\n", textio::console().out);
 }
+
+}  // namespace linecasc

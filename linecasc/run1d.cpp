@@ -3,6 +3,8 @@
 #include "exactvalues.h"
 #include "membudget.h"
 
+namespace linecasc {
+
 void run1d(LineRun& run, int argc, char** argv, const std::function<void(LineRun&)>& consume) {
   textio::startbudget();
   readarguments(run, argc, argv);  // r, n, d; the default dilation
@@ -14,3 +16,5 @@ void run1d(LineRun& run, int argc, char** argv, const std::function<void(LineRun
   plancascade(run);                // the windows' storage and the cascade's lines
   consume(run);                    // levels and samples, window by window
 }
+
+}  // namespace linecasc

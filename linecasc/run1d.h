@@ -11,6 +11,10 @@
 
 #include "linecasc.h"
 
+namespace linecasc {
+
 // The run of the command line argv (argc words, the program's name first); consume gets the run
 // once its stream is planned (blocksamples gives the samples of any block).
 void run1d(LineRun& run, int argc, char** argv, const std::function<void(LineRun&)>& consume);
+
+}  // namespace linecasc

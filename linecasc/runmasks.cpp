@@ -5,6 +5,8 @@
 #include "mask.h"
 #include "console.h"
 
+namespace linecasc {
+
 void readscalingmask(LineRun& run) {
   run.a = readmaskfile(run.scalpath, run.r, "Can not open files for reading the mask!",
                        "Reading the mask for the scaling function vector...\n", "Scaling Mask[%d]=");
@@ -18,3 +20,5 @@ void readwaveletmask(LineRun& run) {
                        "Reading the mask for the wavelet function vector...\n", "Wavelet Mask[%d]=");
   std::fprintf(textio::console().out, "Wavelet mask is supported on [%d %d]\n\n", run.b.low, run.b.high);
 }
+
+}  // namespace linecasc

@@ -20,6 +20,8 @@
 #include "membudget.h"
 #include "progress.h"
 
+namespace linecasc {
+
 namespace {
 
 // Bytes of a sample line when every field has its 24 characters; the longest a line can be.
@@ -201,3 +203,5 @@ void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
   textio::endprogress(progress);
   if (blockfailure) std::rethrow_exception(blockfailure);
 }
+
+}  // namespace linecasc

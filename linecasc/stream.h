@@ -14,6 +14,8 @@
 #include "matrixsequence.h"
 #include "outfile.h"
 
+namespace linecasc {
+
 struct LineRun;
 
 // One thread's working storage: the window of each level 2..n-1 for one cursor at a time, the
@@ -50,3 +52,5 @@ void blocksamples(const LineRun& run, BlockWork& work, int i0, int i1);
 // Every sample line, x(i) = i / Gout + x0 and column 0 of w(i), "%24.16f " each, into f in
 // increasing i. Stops computing once a write to f has failed (f keeps the error).
 void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout);
+
+}  // namespace linecasc

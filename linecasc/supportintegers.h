@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+namespace linecasc {
+
 struct IntegerRange {
   std::int64_t lo = 0, hi = -1;
 };
@@ -28,3 +30,5 @@ inline IntegerRange supportintegers(int low, int high, int d) {
   const std::int64_t den = D * D - 1;
   return {ceildiv(low - high * D, den), floordiv(high - low * D, den)};
 }
+
+}  // namespace linecasc

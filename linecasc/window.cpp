@@ -15,6 +15,8 @@
 #include "linecasc.h"
 #include "stream.h"
 
+namespace linecasc {
+
 namespace {
 
 // The capacities bound every window (stream.cpp); one beyond them is a fault of this program,
@@ -78,3 +80,5 @@ void blocksamples(const LineRun& run, BlockWork& work, int i0, int i1) {
   }
   waveletblock(run.b.coef, Lb, work.cursors, clast, run.G, run.stream.zero.at(0), work.w.get(), i0, i1);
 }
+
+}  // namespace linecasc

@@ -72,7 +72,7 @@ Analysis1D analysemask1d(const char* path, int r, int d) {
   if (!probe) fail(-1, textio::Kind::notopened, "cannot open " + std::string(path) + " for reading: " + std::strerror(errno));
   std::fclose(probe);
   const std::string vanished = "phiatint: cannot open " + std::string(path) + " for reading: it vanished.";
-  Mask mask = readmaskfile(path, r, vanished.c_str(), nullptr, nullptr);
+  Mask mask = linecasc::readmaskfile(path, r, vanished.c_str(), nullptr, nullptr);
   refusenonfinite(path, mask, r);
   Analysis1D a;
   a.P = latticemask(mask, r, d);

@@ -8,7 +8,7 @@
 
 #include <Eigen/Core>
 
-#include "grid2d.h"
+#include "libnames.h"
 
 // The integer points of a box and the numbering of the unknowns: point (x, y) is number
 // (x - xlo) * ny + (y - ylo), and component c there is unknown point * r + c.

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "grid2d.h"
+#include "libnames.h"
 #include "mask.h"
 
 struct LatticeMask {

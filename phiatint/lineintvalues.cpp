@@ -7,7 +7,7 @@
 #include "supportintegers.h"
 
 IntPoints lineintpoints(const LatticeMask& P) {
-  const IntegerRange k = supportintegers(P.box.xlo, P.box.xhi, P.d);
+  const linecasc::IntegerRange k = linecasc::supportintegers(P.box.xlo, P.box.xhi, P.d);
   IntPoints pts;
   pts.r = P.r;
   // The support lies within the mask's bounds, which are 32-bit integers.

@@ -22,7 +22,7 @@ void refusenonfinite(const char* path, const GridStack& P, const Support& s, int
       for (int c = 0; c < r * r; ++c) {
         const double v = P[std::size_t(c)].at(k1, k2);
         if (std::isfinite(v)) continue;
-        badinput(path, "entry (" + std::to_string(c / r) + ", " + std::to_string(c % r) + ") of the coefficient at (" +
+        grid2d::badinput(path, "entry (" + std::to_string(c / r) + ", " + std::to_string(c % r) + ") of the coefficient at (" +
                            std::to_string(k1) + ", " + std::to_string(k2) + ") is " + valuetext(v) +
                            "; every value of a mask must be a finite number");
       }
@@ -31,12 +31,12 @@ void refusenonfinite(const char* path, const GridStack& P, const Support& s, int
 }  // namespace
 
 GridStack readscalingmask(const char* path, int r, Support& s) {
-  InputFile f(std::fopen(path, "r"));
+  grid2d::InputFile f(std::fopen(path, "r"));
   if (!f)
     throw textio::RunError(-1, textio::Kind::notopened,
                            "phiatint: cannot open " + std::string(path) + " for reading: " + std::strerror(errno) + ".");
-  s = readboxintegers(f.get(), path);
-  GridStack P = readmaskrecords(f.get(), path, r, s);
+  s = grid2d::readboxintegers(f.get(), path);
+  GridStack P = grid2d::readmaskrecords(f.get(), path, r, s);
   f.reset();
   refusenonfinite(path, P, s, r);
   return P;

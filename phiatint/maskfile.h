@@ -4,6 +4,6 @@
 // then). Both end the run with status -1; a malformed file ends it as it ends gridcasc's.
 #pragma once
 
-#include "grid2d.h"
+#include "libnames.h"
 
 GridStack readscalingmask(const char* path, int r, Support& s);

@@ -12,6 +12,8 @@
 #include "run2d.h"
 #include "wavelet.h"
 
+using namespace grid2d;
+
 namespace {
 
 py::object readmask2d(const std::string& path, int r) {

@@ -13,6 +13,8 @@
 #include "run1d.h"
 #include "stream.h"
 
+using namespace linecasc;
+
 namespace {
 
 py::object readmask1d(const std::string& path, int r) {

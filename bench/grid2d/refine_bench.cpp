@@ -10,6 +10,8 @@
 #include "refine.h"
 #include "termrange.h"
 
+using namespace grid2d;
+
 namespace {
 
 struct Level {

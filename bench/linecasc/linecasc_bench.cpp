@@ -20,6 +20,8 @@
 #include "cascade.h"
 #include "matrixsequence.h"
 
+using namespace linecasc;
+
 namespace {
 
 const double root3 = std::sqrt(3.0);

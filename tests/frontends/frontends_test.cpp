@@ -47,9 +47,9 @@ const Case cases[] = {
     {"gridcasc_nomask", GRIDCASC, rungridcasc, {"nope.txt", "w.txt", "1", "4"}, textio::Kind::notopened},
     {"gridcasc_nodatadir", GRIDCASC, rungridcasc, {"s.txt", "w.txt", "1", "3"}, textio::Kind::notopened},
     {"gridcasc_memory", GRIDCASC, rungridcasc, {"s.txt", "w.txt", "1", "28"}, textio::Kind::memory},
-    {"linecasc_badmask", LINECASC, runlinecasc, {"1", "letters1.txt", "w1.txt", "o.dat", "4"}, textio::Kind::input},
-    {"linecasc_nomask", LINECASC, runlinecasc, {"1", "s1.txt", "nope.txt", "o.dat", "4"}, textio::Kind::notopened},
-    {"linecasc_memory", LINECASC, runlinecasc, {"60000", "s1.txt", "w1.txt", "o.dat", "4"}, textio::Kind::memory},
+    {"linecasc_badmask", LINECASC, linecasc::runlinecasc, {"1", "letters1.txt", "w1.txt", "o.dat", "4"}, textio::Kind::input},
+    {"linecasc_nomask", LINECASC, linecasc::runlinecasc, {"1", "s1.txt", "nope.txt", "o.dat", "4"}, textio::Kind::notopened},
+    {"linecasc_memory", LINECASC, linecasc::runlinecasc, {"60000", "s1.txt", "w1.txt", "o.dat", "4"}, textio::Kind::memory},
     {"phiatint_nomask", PHIATINT, phiatintanalysis, {"nope.txt", "1"}, textio::Kind::notopened},
 };
 

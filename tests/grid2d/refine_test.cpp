@@ -12,6 +12,8 @@
 #include "refine.h"
 #include "termrange.h"
 
+using namespace grid2d;
+
 namespace {
 
 std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }

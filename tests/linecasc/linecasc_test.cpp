@@ -283,7 +283,7 @@ TEST(LinecascMemoryDeathTest, StorageBeyondTheBudget) {
         if (!std::freopen("/dev/null", "w", stdout)) std::abort();
         textio::capmemory(4096);  // the masks' few bytes fit; one block of samples does not
         try {
-          runlinecasc(int(words.size()), argv.data());
+          linecasc::runlinecasc(int(words.size()), argv.data());
         } catch (const textio::RunError& e) {
           std::fprintf(stderr, "%s\n", e.message.c_str());
           std::exit(e.kind == textio::Kind::memory ? e.status : 99);

@@ -8,6 +8,8 @@
 #include "membudget.h"
 #include "runerror.h"
 
+using namespace linecasc;
+
 TEST(MatrixSequence, IndexTableAndMatrixMessagesDiffer) {
   for (auto [first, last, r, message] : {std::tuple{1, 0, 1, " Could not allocate memery!"},
                                          std::tuple{0, 0, 1 << 20, "Could not allocate memery!"}}) {

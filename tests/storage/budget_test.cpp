@@ -16,6 +16,8 @@
 #include "membudget.h"
 #include "runprogram.h"
 
+using linecasc::runlinecasc;
+
 namespace {
 
 int callrun(int (*run)(int, char**), std::vector<std::string> args) {
