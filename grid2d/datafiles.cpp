@@ -87,6 +87,16 @@ void closedatafile(DataFiles& d, std::size_t i) {
   if (!textio::closeout(d.files[i])) failrun(-1, textio::writefailure(d.files[i]) + "\n");
 }
 
+void closematrixfiles(DataFiles& d, std::size_t first, std::size_t count) {
+  const std::size_t end = std::min(first + count, d.opened);
+  std::size_t failed = end;
+  for (std::size_t i = first; i < end; ++i)
+    if (!textio::closeout(d.files[i], false) && failed == end) failed = i;
+  // The run's end removes the others, which are not finished.
+  if (failed < end) failrun(-1, textio::writefailure(d.files[failed]) + "\n");
+  for (std::size_t i = first; i < end; ++i) textio::finishout(d.files[i]);
+}
+
 void checkstream(DataFiles& d, std::size_t first, std::size_t count) {
   for (std::size_t i = first; i < first + count && i < d.opened; ++i)
     if (d.files[i].error != 0) failrun(-1, textio::writefailure(d.files[i]) + "\n");

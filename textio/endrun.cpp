@@ -3,7 +3,6 @@
 #include "endrun.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -11,8 +10,22 @@
 
 #include "outfile.h"
 #include "progress.h"
+#include "signals.h"
 
 namespace {
+
+// Set while the run sequence runs: an exit that does not come through endrun is the threading
+// runtime giving up (out of memory, a thread it cannot create).
+bool running = false;
+
+void onexit() {
+  textio::discardopenfiles();
+  if (!running) return;
+  running = false;
+  textio::eraseprogress();
+  std::fflush(stdout);
+  std::fputs("Could not allocate memery!\n", stderr);
+}
 
 // Writes out what standard output holds; false, with the reason, when it cannot be written (a
 // full device, a closed pipe): the transcript is then incomplete, and the run says so.
@@ -30,6 +43,7 @@ void reportconsole(int reason) {
 }  // namespace
 
 void endrun(int status) {
+  running = false;
   textio::discardopenfiles();
   std::fflush(stdout);
   std::exit(status);
@@ -48,17 +62,17 @@ void failrun(int status, const char* message) {
 
 int guardedrun(int (*run)(int, char**), int argc, char** argv) {
   // A runtime that gives up on its own (the threading library out of memory) still exits
-  // through here: no incomplete file stays behind.
-  std::atexit(textio::discardopenfiles);
-  // A closed pipe on standard output or a data file is a write that fails with its reason, not
-  // a signal that ends the run unreported.
-  std::signal(SIGPIPE, SIG_IGN);
+  // through here: no incomplete file stays behind, and the run ends as a failed allocation.
+  std::atexit(onexit);
+  textio::catchsignals();
   int status = 0;
+  running = true;
   try {
     status = run(argc, argv);
   } catch (const std::bad_alloc&) {
     failrun(1, "Could not allocate memery!\n");
   }
+  running = false;
   int reason = 0;
   if (!consolewritten(reason)) {
     reportconsole(reason);
