@@ -143,6 +143,9 @@ py::object phiatint1d(const std::string& path, int r, int d) {
       report = reporttext([&](std::FILE* f) { printlinereport(f, P, sum, sumrules, sobolev); });
     }
     py::dict out;
+    py::list w;
+    for (const std::string& s : sumwarnings(sum)) w.append(s);
+    out["warnings"] = w;
     putsobolev(out, sum, sumrules, sobolev, report);
     return out;
   });
