@@ -22,6 +22,7 @@ void onexit() {
   textio::discardopenfiles();
   if (!running) return;
   running = false;
+  textio::discardfinishedfiles();
   textio::eraseprogress();
   std::fflush(stdout);
   std::fputs("Could not allocate memery!\n", stderr);
@@ -52,6 +53,8 @@ void endrun(int status) {
 void failrun(int status, const std::string& message) { failrun(status, message.c_str()); }
 
 void failrun(int status, const char* message) {
+  // Status 1 is memory that could not be had: the run leaves no data file at all.
+  if (status == 1) textio::discardfinishedfiles();
   textio::discardopenfiles();
   textio::eraseprogress();
   int reason = 0;

@@ -126,14 +126,33 @@ double cap = 1e300;
 
 }  // namespace
 
+namespace {
+
+// The process's address space and its data (private writable mappings, thread stacks among
+// them) in use now, from /proc/self/statm.
+void spaceinuse(double& size, double& data) {
+  size = data = 0.0;
+  double resident, shared, text, lib;
+  std::ifstream statm("/proc/self/statm");
+  if (!(statm >> size >> resident >> shared >> text >> lib >> data)) return;
+  const double page = double(::sysconf(_SC_PAGESIZE));
+  size *= page;
+  data *= page;
+}
+
+}  // namespace
+
 double memoryavailable() {
   static double limit = [] {
     double total = 1e300;
     double avail = meminfo("MemAvailable:");
     double swap = meminfo("SwapFree:");
     if (avail >= 0.0) total = avail + std::max(swap, 0.0);
-    for (double lim : {rlimitbytes(RLIMIT_AS), rlimitbytes(RLIMIT_DATA)})
-      if (lim >= 0.0) total = std::min(total, lim);
+    // What the process holds already (its libraries, the runtime, the masks) is not free to book.
+    double size, data;
+    spaceinuse(size, data);
+    for (auto [lim, used] : {std::pair{rlimitbytes(RLIMIT_AS), size}, std::pair{rlimitbytes(RLIMIT_DATA), data}})
+      if (lim >= 0.0) total = std::min(total, std::max(0.0, lim - used));
     double cg = cgroupmemorylimit("/proc/self/cgroup", "/proc/self/mountinfo");
     if (cg >= 0.0) total = std::min(total, cg);
     return total;
@@ -155,21 +174,6 @@ void releasememory(double bytes) { committed -= bytes; }
 
 double memorybooked() { return committed; }
 
-namespace {
-
-// The process's address space and its data (private writable mappings, thread stacks among
-// them) in use now, from /proc/self/statm.
-void spaceinuse(double& size, double& data) {
-  size = data = 0.0;
-  double resident, shared, text, lib;
-  std::ifstream statm("/proc/self/statm");
-  if (!(statm >> size >> resident >> shared >> text >> lib >> data)) return;
-  const double page = double(::sysconf(_SC_PAGESIZE));
-  size *= page;
-  data *= page;
-}
-
-}  // namespace
 
 void fitthreads(double runbytes) {
   static const int most = omp_get_max_threads();

@@ -22,6 +22,12 @@ std::vector<OutFile*>& openfiles() {
   return *files;
 }
 
+// The regular files the run has finished, by the path removed.
+std::vector<std::string>& finishedfiles() {
+  static std::vector<std::string>* files = new std::vector<std::string>;
+  return *files;
+}
+
 void forget(OutFile& f) {
   std::vector<OutFile*>& files = openfiles();
   files.erase(std::remove(files.begin(), files.end(), &f), files.end());
@@ -65,6 +71,7 @@ void removefile(OutFile& f) {
 
 void finish(OutFile& f) {
   forget(f);
+  if (f.regular) finishedfiles().push_back(f.target);
   markfinished(f.slot);
   f.slot = -1;
   f.unfinished = false;
@@ -95,6 +102,12 @@ bool openout(OutFile& f, const char* path) {
 
 void discardopenfiles() {
   while (!openfiles().empty()) discardout(*openfiles().back());
+}
+
+void discardfinishedfiles() {
+  discardopenfiles();
+  for (const std::string& path : finishedfiles()) ::unlink(path.c_str());
+  finishedfiles().clear();
 }
 
 namespace {

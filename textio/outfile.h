@@ -58,6 +58,10 @@ void discardout(OutFile& f);
 // no incomplete file.
 void discardopenfiles();
 
+// Removes the regular files the run has finished as well: for a run that ends for want of
+// memory, which leaves no data file at all.
+void discardfinishedfiles();
+
 // One number as "%24.16f" followed by the separator text.
 void putnumber(OutFile& f, double v, const char* sep, std::size_t seplen);
 

@@ -119,6 +119,29 @@ TEST(Limits, FileSizeLimitIsAFailedWrite) {
   EXPECT_FALSE(fileexists(dir.file("pa.txt")));
 }
 
+// Memory that runs out once the files are open (the runtime's, the allocator's own) ends the run
+// as a failed allocation, and it leaves no data file at all, x.dat and y.dat included.
+TEST(Limits, MemoryThatRunsOutLeavesNoDataFile) {
+  const std::vector<std::string> box4 = {examples + "/2d/box4_scaling.txt", examples + "/2d/box4_wavelet.txt", "1",
+                                         "10", "1"};
+  TempDir free;
+  preparedir(free);
+  ASSERT_EQ(runprogram(GRIDCASC, box4, free.path).status, 0);
+  for (long kib : {52000L, 55000L, 58000L, 61000L}) {
+    SCOPED_TRACE(kib);
+    TempDir dir;
+    preparedir(dir);
+    ProgramResult res = runlimited(GRIDCASC, box4, dir.path, {{RLIMIT_AS, kib * 1024}}, true);
+    if (res.status == 0) {
+      EXPECT_TRUE(leftfiles(dir) == leftfiles(free));
+    } else {
+      EXPECT_EQ(res.status, 1);
+      EXPECT_EQ(res.err, "Could not allocate memery!\n");
+      EXPECT_EQ(listdir(dir.file("data")), std::vector<std::string>{});
+    }
+  }
+}
+
 // A private node of the full device (major 1, minor 7): the machine's /dev/full is never touched.
 bool makefull(const std::string& path) { return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; }
 
