@@ -189,6 +189,11 @@ void fitthreads(double runbytes) {
     fit = room <= perthread ? 1 : int(std::min(double(fit), std::floor(room / perthread)));
   }
   omp_set_num_threads(startablethreads(std::max(fit, 1)));
+  // The runtime starts its team now, before any data file is opened: should it give up after
+  // all, no file is touched.
+#pragma omp parallel
+  {
+  }
 }
 
 }  // namespace textio
