@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 
 #include "runprogram.h"
 
 #include "storage.h"
+#include "threads.h"
 
 namespace {
 
@@ -87,6 +93,44 @@ TEST(MemoryBudget, ABlockIsBookedWhileItLives) {
     EXPECT_EQ(b[999], 0.0);
   }
   EXPECT_EQ(textio::memorybooked(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The stack the runtime gives its threads, as OMP_STACKSIZE reads, and threads that are had.
+TEST(Threads, StackSettingAndThreadsThatCanBeHad) {
+  const double fallback = textio::threadstack();
+  struct Case {
+    const char* setting;
+    double bytes;
+  };
+  for (const Case& c : {Case{"2M", 2.0 * 1024 * 1024}, Case{" 16 k ", 16.0 * 1024}, Case{"100", 100.0 * 1024},
+                        Case{"1g", 1024.0 * 1024 * 1024}, Case{"3B", 3.0}, Case{"lots", fallback}, Case{"2MB", fallback}}) {
+    ::setenv("OMP_STACKSIZE", c.setting, 1);
+    EXPECT_EQ(textio::threadstack(), c.bytes) << c.setting;
+  }
+  ::unsetenv("OMP_STACKSIZE");
+  EXPECT_EQ(textio::startablethreads(1), 1);
+  EXPECT_EQ(textio::startablethreads(4), 4);
+  // A process that may hold no more address space than it has now can start no thread (of a
+  // stack larger than any the allocator keeps from the threads above).
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("OMP_STACKSIZE", "64M", 1);
+    struct rlimit lim{0, RLIM_INFINITY};
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    statm >> pages;
+    lim.rlim_cur = rlim_t(pages * double(::sysconf(_SC_PAGESIZE)));
+    ::setrlimit(RLIMIT_AS, &lim);
+    ::_exit(textio::startablethreads(4));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 }  // namespace
