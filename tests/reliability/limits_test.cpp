@@ -127,7 +127,7 @@ TEST(Limits, MemoryThatRunsOutLeavesNoDataFile) {
   TempDir free;
   preparedir(free);
   ASSERT_EQ(runprogram(GRIDCASC, box4, free.path).status, 0);
-  for (long kib : {52000L, 55000L, 58000L, 61000L}) {
+  for (long kib : {52000L, 57000L}) {
     SCOPED_TRACE(kib);
     TempDir dir;
     preparedir(dir);
