@@ -71,7 +71,9 @@ void removefile(OutFile& f) {
 
 void finish(OutFile& f) {
   forget(f);
-  if (f.regular) finishedfiles().push_back(f.target);
+  // Once each: a process that runs many runs (a harness) writes the same names again.
+  std::vector<std::string>& done = finishedfiles();
+  if (f.regular && std::find(done.begin(), done.end(), f.target) == done.end()) done.push_back(f.target);
   markfinished(f.slot);
   f.slot = -1;
   f.unfinished = false;
