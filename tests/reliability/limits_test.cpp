@@ -63,6 +63,8 @@ const std::vector<ThreadLimit> threadlimits = {
     {"DataLimit", {{RLIMIT_DATA, 20000L * 1024}}, nullptr},
     {"LargeStackUnderAddressLimit", {{RLIMIT_STACK, 1000000L * 1024}, {RLIMIT_AS, 400000L * 1024}}, nullptr},
     {"OmpStacksizeUnderAddressLimit", {{RLIMIT_AS, 8L << 30}}, "4G"},
+    // No process more for the user (root is exempt, and then the run has all its threads).
+    {"ProcessLimit", {{RLIMIT_NPROC, 1}}, nullptr},
 };
 
 // Where the threads cannot all be had, the run takes the ones it can and gives the same bytes.
