@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int d = (2 + (data[0] >> 1) % 3) * (data[0] & 8 ? -1 : 1);
   try {
     check(1 + data[0] % 2, d);
-  } catch (const RunEnded&) {
+  } catch (const textio::RunError&) {
   }
   return 0;
 }

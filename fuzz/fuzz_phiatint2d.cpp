@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writescratch("m.txt", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   try {
     check(1 + data[0] % 2);
-  } catch (const RunEnded&) {
+  } catch (const textio::RunError&) {
   }
   return 0;
 }
