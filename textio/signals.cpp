@@ -34,7 +34,7 @@ void say(const char* text) {
 void oninterrupt(int sig) {
   // A second signal while the first removes the files: the first ends the process.
   if (interrupted.exchange(true)) return;
-  static char names[16384];
+  static char names[4096];
   if (removeunfinished(names, sizeof names) > 0) {
     // A progress line may be shown on a terminal: the message replaces it.
     if (::isatty(2)) say("\r\033[K");

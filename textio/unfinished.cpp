@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace textio {
@@ -9,12 +10,13 @@ namespace {
 
 // A run writes at most 2 + 2 * 12 files at once.
 constexpr int slots = 64;
-constexpr int longest = 4096;
 
 enum : int { freeslot = 0, filling = 1, inuse = 2 };
 
+// A slot's path is read only while the slot is in use, and replaced only while it is free:
+// the handler that removes the files never meets one half written.
 std::atomic<int> state[slots];
-char paths[slots][longest];
+char* paths[slots];
 
 void append(char* text, unsigned long size, unsigned long& used, const char* s) {
   while (*s && used + 1 < size) text[used++] = *s++;
@@ -24,14 +26,19 @@ void append(char* text, unsigned long size, unsigned long& used, const char* s) 
 }  // namespace
 
 int markunfinished(const char* path) {
-  if (std::strlen(path) >= std::size_t(longest)) return -1;
+  const std::size_t length = std::strlen(path);
   for (int i = 0; i < slots; ++i) {
     int expected = freeslot;
-    if (state[i].compare_exchange_strong(expected, filling)) {
-      std::strcpy(paths[i], path);
-      state[i].store(inuse);
-      return i;
+    if (!state[i].compare_exchange_strong(expected, filling)) continue;
+    delete[] paths[i];
+    paths[i] = new (std::nothrow) char[length + 1];
+    if (paths[i] == nullptr) {
+      state[i].store(freeslot);
+      return -1;
     }
+    std::memcpy(paths[i], path, length + 1);
+    state[i].store(inuse);
+    return i;
   }
   return -1;
 }

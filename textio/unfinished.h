@@ -5,8 +5,8 @@
 
 namespace textio {
 
-// Enters path; the slot it takes, or -1 when the table is full or the path too long to keep
-// (such a file is then not removed on an interrupt).
+// Enters path; the slot it takes, or -1 when the table is full or no memory is left for the
+// name (such a file is then not removed on an interrupt).
 int markunfinished(const char* path);
 
 // The file of the slot is complete (or already removed): an interrupt leaves it.

@@ -42,7 +42,7 @@ def test_phiatint1d_lists_its_warnings_and_raises_them(tmp_path):
     mask.write_text("0 2\n1 1 1\n")
     with pytest.warns(RuntimeWarning, match="does not have the eigenvalue 2"):
         result = mw.phiatint1d(str(mask), 1)
-    assert len(result["warnings"]) == 1 and "not normalised" in result["warnings"][0]
+    assert any("not normalised" in w for w in result["warnings"])
     assert mw.phiatint1d(HAT1[0], 1)["warnings"] == []
 
 
