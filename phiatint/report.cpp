@@ -63,7 +63,7 @@ Spectrum intspectrum(const Eigen::MatrixXd& T, double scale) {
   return eigs;
 }
 
-static std::vector<std::string> sumwarnings(const MaskSum& sum) {
+std::vector<std::string> sumwarnings(const MaskSum& sum) {
   std::vector<std::string> w;
   const std::string det = std::to_string(sum.det);
   if (!sum.hasdet) {
