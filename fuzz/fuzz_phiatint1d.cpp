@@ -17,7 +17,7 @@ namespace {
 constexpr long long smallproblem = 48;
 
 void check(int r, int d) {
-  Mask mask = readmaskfile("m.txt", r, "cannot open m.txt\n", nullptr, nullptr);
+  Mask mask = linecasc::readmaskfile("m.txt", r, "cannot open m.txt", nullptr, nullptr);
   refusenonfinite("m.txt", mask, r);
   const LatticeMask P = latticemask(mask, r, d);
   checktransitionsize(P);

@@ -67,6 +67,8 @@ void showprogress(Progress& p, double rowsdone, double bytes) {
   p.shown = std::size_t(len) > p.shown ? std::size_t(len) : p.shown;
 }
 
+Progress::~Progress() { endprogress(*this); }
+
 void endprogress(Progress& p) {
   eraseline(p);
   if (current == &p) current = nullptr;

@@ -17,6 +17,12 @@ struct Progress {
   double start = 0;      // seconds, monotonic
   double lastshown = 0;
   std::size_t shown = 0;  // characters on the line now
+
+  Progress() = default;
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  // A run that unwinds past its progress line erases it, and no stale line is left to erase.
+  ~Progress();
 };
 
 // Starts the line's clock for a group of rows; shows nothing yet.
