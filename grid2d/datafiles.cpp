@@ -8,6 +8,7 @@
 
 #include "fixedfmt.h"
 #include "runerror.h"
+#include "storage.h"
 #include "wavelet.h"
 #include "console.h"
 
@@ -75,7 +76,8 @@ double streambytes(int r, double nx, double ny, bool differences) {
   double b = double(blockrows(linebytes(nx), std::size_t(files), std::size_t(std::min(ny, 1e9))));
   double rows = differences ? 2 * b : b;
   double cols = differences ? 2 * nx + 1 : nx;
-  return b * files * linebytes(nx) + rows * r * cols * sizeof(double);
+  // Two buffers each of text and of values.
+  return 2 * (b * files * linebytes(nx) + rows * r * cols * sizeof(double));
 }
 
 DataFiles opendatafiles(std::vector<std::string> names) {
@@ -160,6 +162,9 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
   const std::vector<RowBlock> blocks = rowblocks(ys, per, s.nextrow);
   const std::size_t nb = blocks.size();
   const std::size_t rowsper = s.nextrow ? 2 * per : per;
+  // Both buffers of text and of values, as streambytes counts them.
+  const textio::Booking buffers(2 * (double(per * nfiles) * linebytes(double(s.fields)) +
+                                     double(rowsper * r * ncols) * sizeof(double)));
   std::vector<textio::TextBlock> text[2];
   std::vector<double> values[2];
   for (int i = 0; i < 2; ++i) {

@@ -125,9 +125,10 @@ void planstream(LineRun& run) {
   s.text.clear();
   for (int t = 0; t < threads; ++t) {
     s.work.push_back(allocblockwork(run));
-    // The text slots are counted in the check above, not booked: they go with the stream.
     for (int slot = 0; slot < slotsperthread; ++slot) s.text.emplace_back(std::size_t(textbytes(run)));
   }
+  // The text slots, counted in the check above, booked while the stream holds them.
+  s.textbooking = textio::Booking(double(threads) * slotsperthread * textbytes(run));
 }
 
 // Block k goes to slot k mod S once block k - S is written. The thread that completes the

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "storage.h"
+
 #include "cascade.h"
 #include "exactvalues.h"
 #include "matrixsequence.h"
@@ -36,6 +38,7 @@ struct SampleStream {
   // The ring of text slots, a few per thread, each for one block's lines; a slot grows only
   // for values wider than their 24 characters.
   std::vector<std::vector<char>> text;
+  textio::Booking textbooking;  // the slots' bytes
 };
 
 // The block length, the window capacities and the number of threads whose storage fits in

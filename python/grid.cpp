@@ -10,6 +10,7 @@
 #include "membudget.h"
 #include "pyrun.h"
 #include "run2d.h"
+#include "storage.h"
 #include "wavelet.h"
 
 using namespace grid2d;
@@ -51,8 +52,9 @@ void fillvalues(const RunValues& run, const SampledAxes& axes, double* psi, doub
   const std::vector<RowBlock> blocks = rowblocks(ys, blockrows, true);
   const std::size_t r = std::size_t(run.r), nx = xs.size(), ny = ys.size(), nc = cols.cols.size();
   const double pp = axes.p;
-  std::vector<std::vector<double>> buffers(std::size_t(omp_get_max_threads()),
-                                           std::vector<double>(2 * blockrows * r * nc));
+  const std::size_t each = 2 * blockrows * r * nc;  // a thread's rows of a block
+  const textio::Booking booked(double(omp_get_max_threads()) * double(each) * sizeof(double));
+  std::vector<std::vector<double>> buffers(static_cast<std::size_t>(omp_get_max_threads()), std::vector<double>(each));
 #pragma omp parallel for schedule(dynamic, 1)
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     const RowBlock& b = blocks[k];

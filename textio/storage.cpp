@@ -49,4 +49,20 @@ Block allocblock(double bytes) {
   return Block(static_cast<double*>(mem), FreeBlock{bytes});
 }
 
+Booking::Booking(double bytes) {
+  if (!reservememory(bytes)) throw memoryfailure();
+  booked = bytes;
+}
+
+Booking& Booking::operator=(Booking&& o) noexcept {
+  if (this != &o) {
+    releasememory(booked);
+    booked = o.booked;
+    o.booked = 0;
+  }
+  return *this;
+}
+
+Booking::~Booking() { releasememory(booked); }
+
 }  // namespace textio

@@ -20,4 +20,18 @@ using Block = std::unique_ptr<double[], FreeBlock>;
 // ("Could not allocate memery!", status 1).
 Block allocblock(double bytes);
 
+// Bytes of working buffers that are not blocks (the streams' text and values), booked while the
+// booking lives; memoryfailure() when they would not fit beside what the run holds.
+class Booking {
+ public:
+  Booking() = default;
+  explicit Booking(double bytes);
+  Booking(Booking&& o) noexcept : booked(o.booked) { o.booked = 0; }
+  Booking& operator=(Booking&& o) noexcept;
+  ~Booking();
+
+ private:
+  double booked = 0;
+};
+
 }  // namespace textio
