@@ -97,7 +97,7 @@ int runline(int argc, char** argv) {
 
   MaskSum sum = checkmasksum(P);
   const int sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
-  Sobolev sobolev = sobolevexponent(P, sumrules);
+  Sobolev sobolev = sobolevexponent(P, sum, sumrules);
   if (!sobolev.computed) fail(2, sobolev.failure);
   printlinereport(stdout, P, sum, sumrules, sobolev);
   return 0;
@@ -123,7 +123,7 @@ int run(int argc, char** argv) {
   MaskSum sum = checkmasksum(L);
   Spectrum eigs = intspectrum(T, scale);
   const int sumrules = sum.hasy ? sumruleorder(L, sum.y) : 0;
-  Sobolev sobolev = sobolevexponent(L, sumrules);
+  Sobolev sobolev = sobolevexponent(L, sum, sumrules);
   IntValues values;
   if (sum.hasy) values = intvalues(T, pts, sum.y);
   else values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";

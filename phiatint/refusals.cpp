@@ -5,6 +5,7 @@
 
 #include "endrun.h"
 #include "transition.h"
+#include "window.h"
 
 void fail(int status, const std::string& text) { failrun(status, "phiatint: " + text + ".\n"); }
 

@@ -111,31 +111,48 @@ void printmasksum(std::FILE* out, const MaskSum& sum) {
 void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
   std::fprintf(out, "\nThe transition operator on the window [%d,%d]", -s.window.rx, s.window.rx);
   if (dims == 2) std::fprintf(out, "[%d,%d]", -s.window.ry, s.window.ry);
-  std::fprintf(out, " (%lld unknowns):\n", s.unknowns);
-  std::fputs("Its eigenvalues of largest modulus (* set aside as polynomial):", out);
+  if (!s.window.box) std::fprintf(out, " (%lld of its points)", s.window.points());
+  std::fprintf(out, ", %lld unknowns, %lld on the symmetric sequences V(-a) = V(a)^T:\n", s.unknowns,
+               s.symmetricunknowns);
+  std::fputs("Its eigenvalues of largest modulus:", out);
   for (Eigen::Index i = 0; i < std::min<Eigen::Index>(shownvalues, s.eigenvalues.size()); ++i)
-    std::fprintf(out, "%s%s%s", i ? "  " : " ", number(s.eigenvalues(i)).c_str(), s.polynomial[std::size_t(i)] ? "*" : "");
+    std::fprintf(out, "%s%s", i ? "  " : " ", number(s.eigenvalues(i)).c_str());
   if (s.eigenvalues.size() > shownvalues) std::fputs("  ...", out);
   std::fputs("\n", out);
-  if (s.setaside.empty()) {
-    std::fputs("Set aside as polynomial: none.\n", out);
+  if (!s.exponentgiven) {
+    std::fprintf(out, "Sobolev exponent: none (%s)\n", s.none.c_str());
   } else {
-    std::fputs("Set aside as polynomial:", out);
-    for (std::size_t i = 0; i < s.setaside.size(); ++i)
-      std::fprintf(out, "%s %.10g x%d", i ? ";" : "", s.setaside[i].first, s.setaside[i].second);
-    std::fputs(".\n", out);
+    std::fprintf(out, "The autocorrelation Phi of phi: T Phi = Phi to %.3g (relative)%s; the Gram symbol's least "
+                 "eigenvalue over its largest is %.3g: the shifts of phi are %s.\n",
+                 s.phiresidual, s.phirefined ? "" : ", not refined (the eigenvalue 1 is not simple)", s.gram,
+                 s.stable ? "stable" : "not stable");
+    std::fprintf(out, "Start v0 = w * %s, w = sum over the directions of (2 - z - 1/z)^%d; T applied %d times brings it "
+                 "into the window.\n", s.stable ? "(delta I)" : "Phi", s.K, s.steps);
+    if (s.below > 0)
+      std::fprintf(out, "v0 lies in the invariant subspace of the eigenvalues of modulus below %.10g (distance %.3g, "
+                   "relative)", s.below, s.inside);
+    else
+      std::fputs("v0 lies in no invariant subspace below the top eigenvalues", out);
+    if (s.atleast)
+      std::fprintf(out, ", and of those below %.3g, what double precision resolves here.\n", s.floor);
+    else
+      std::fprintf(out, ", not of those below %.10g (distance %.3g).\n", s.rho, s.outside);
+    if (s.atleast) {
+      std::fprintf(out, "rho < %.3g on Z(v0) = span{T^n v0}; sigma = %.10g.\n", s.rho, s.sigma);
+      std::fprintf(out, "Sobolev exponent: at least %.6f (rho lies below what double precision resolves)\n", s.exponent);
+    } else {
+      std::fprintf(out, "rho = %.10g, the spectral radius of T on Z(v0) = span{T^n v0}; sigma = %.10g.\n", s.rho,
+                   s.sigma);
+      std::fprintf(out, "Sobolev exponent: %.6f\n", s.exponent);
+    }
   }
-  std::fprintf(out, "rho = %.10g, the largest modulus of the others.\n", s.rho);
-  if (std::isinf(s.exponent))
-    std::fputs("Sobolev exponent: infinite\n", out);
-  else
-    std::fprintf(out, "Sobolev exponent: %.6f\n", s.exponent);
   if (s.converges)
     std::fputs("The cascade converges in L2: yes\n", out);
   else if (s.sumrules < 1)
     std::fputs("The cascade converges in L2: no (no sum rule)\n", out);
   else
-    std::fprintf(out, "The cascade converges in L2: no (rho = %.10g >= 1)\n", s.rho);
+    std::fprintf(out, "The cascade converges in L2: no (T has an eigenvalue of modulus %.10g >= 1 besides the "
+                 "eigenvalue 1)\n", s.secondmodulus);
 }
 
 void printlinereport(std::FILE* out, const LatticeMask& P, const MaskSum& sum, int sumrules, const Sobolev& s) {
