@@ -23,6 +23,8 @@ constexpr double onetolerance = 1e-6;
 constexpr double stabletolerance = 1e-9;
 // v0 within this relative distance of an invariant subspace lies in it, up to rounding.
 constexpr double distancetolerance = 1e-8;
+// ... or within this multiple of the rounding in forming v0.
+constexpr double noisefactor = 10;
 // Eigenvalue moduli below this, times the operator's scale, are not resolved in double.
 constexpr double resolution = 1e-12;
 constexpr int maxraises = 8;
@@ -42,8 +44,10 @@ std::vector<double> differencestencil(int K) {
 }
 
 // w * V with w = sum over the directions i of (2 - z_i - 1/z_i)^K.
-LatticeSequence differenced(const LatticeSequence& V, int K, int dims) {
-  const std::vector<double> w = differencestencil(K);
+LatticeSequence differenced(const LatticeSequence& V, int K, int dims, bool absolute = false) {
+  std::vector<double> w = differencestencil(K);
+  if (absolute)
+    for (double& c : w) c = std::fabs(c);
   const int rr = V.r * V.r;
   LatticeSequence out = zerosequence(V.xlo - K, V.xhi + K, V.ylo - (dims == 2 ? K : 0), V.yhi + (dims == 2 ? K : 0), V.r);
   for (long long x = V.xlo; x <= V.xhi; ++x)
@@ -60,6 +64,16 @@ LatticeSequence differenced(const LatticeSequence& V, int K, int dims) {
       }
     }
   return out;
+}
+
+LatticeSequence magnitudes(LatticeSequence V) {
+  for (double& x : V.v) x = std::fabs(x);
+  return V;
+}
+
+LatticeMask magnitudes(LatticeMask P) {
+  for (double& x : P.values) x = std::fabs(x);
+  return P;
 }
 
 struct Cluster {
@@ -93,7 +107,7 @@ struct Reach {
 // From the top cluster down, moves each cluster behind the others and measures v0's distance
 // from the invariant subspace of the eigenvalues left in front; the first cluster it does not
 // lie below is the one T^n v0 reaches.
-Reach reach(Eigen::MatrixXcd U, Eigen::VectorXcd c, double floor) {
+Reach reach(Eigen::MatrixXcd U, Eigen::VectorXcd c, double floor, double tol) {
   const Eigen::Index n = U.rows();
   const double norm = c.norm();
   const std::vector<Cluster> cl = clusters(U.diagonal(), floor);
@@ -108,8 +122,8 @@ Reach reach(Eigen::MatrixXcd U, Eigen::VectorXcd c, double floor) {
       }
     }
     const double dist = c.tail(n - end).norm() / norm;
-    if (std::getenv("PHIATINT_DEBUG")) std::fprintf(stderr, "cluster %.6g..%.6g mean %.10g: distance %.3g\n", k.lo, k.hi, k.modulus, dist);
-    if (dist > distancetolerance) {
+    if (std::getenv("PHIATINT_DEBUG")) std::fprintf(stderr, "tol %.3g cluster %.6g..%.6g mean %.10g: distance %.3g\n", tol, k.lo, k.hi, k.modulus, dist);
+    if (dist > tol) {
       out.rho = k.modulus;
       out.outside = dist;
       return out;
@@ -120,6 +134,30 @@ Reach reach(Eigen::MatrixXcd U, Eigen::VectorXcd c, double floor) {
   out.atleast = true;
   out.rho = floor;
   return out;
+}
+
+// The largest eigenvalue modulus that rounding leaves unresolved: the moduli of Ts and of Ts
+// with a perturbation of one unit roundoff (relative, fixed pseudo-random entries),
+// both sorted, are compared from the top; the first pair apart by more than the cluster gap
+// marks where rounding has begun to decide the eigenvalues.
+double unresolvedmodulus(const Eigen::MatrixXd& Ts, const Eigen::VectorXcd& eigenvalues) {
+  const Eigen::Index n = Ts.rows();
+  Eigen::MatrixXd E(n, n);
+  unsigned long long state = 88172645463325252ULL;
+  for (Eigen::Index j = 0; j < n; ++j)
+    for (Eigen::Index i = 0; i < n; ++i) {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      E(i, j) = double(state >> 11) / double(1ULL << 53) - 0.5;
+    }
+  const double size = std::numeric_limits<double>::epsilon() * Ts.norm() / E.norm();
+  const Eigen::VectorXcd moved = bymodulus(Eigen::EigenSolver<Eigen::MatrixXd>(Ts + size * E, false).eigenvalues());
+  for (Eigen::Index i = 0; i < n; ++i) {
+    const double a = std::abs(eigenvalues(i)), b = std::abs(moved(i));
+    if (std::fabs(a - b) > clustergap * std::max(a, b)) return std::max(a, b);
+  }
+  return 0;
 }
 
 std::string windowtext(const Window& w, int dims) {
@@ -201,19 +239,27 @@ Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules) 
   s.gram = gramratio(sign * Phi, s.window, P.r, P.dims);
   s.stable = s.gram > stabletolerance;
 
-  s.floor = resolution * scale;
+  s.floor = std::max(resolution * scale, unresolvedmodulus(Ts, s.eigenvalues));
   LatticeSequence start = fromwindow(sign * Phi, s.window, P.r);
   if (s.stable) {
     start = zerosequence(0, 0, 0, 0, P.r);
     for (int p = 0; p < P.r; ++p) start.v[std::size_t(p * P.r + p)] = 1.0;
   }
+  const LatticeMask absolute = magnitudes(P);
   const int firstK = std::max(1, sumrules + 1);
   for (s.K = firstK; s.K <= firstK + maxraises; ++s.K) {
     LatticeSequence v = differenced(start, s.K, P.dims);
-    for (s.steps = 0; !insidewindow(v, s.window) && s.steps < maxsteps; ++s.steps) v = applytransition(P, v);
+    LatticeSequence size = differenced(magnitudes(start), s.K, P.dims, true);
+    for (s.steps = 0; !insidewindow(v, s.window) && s.steps < maxsteps; ++s.steps) {
+      v = applytransition(P, v);
+      size = applytransition(absolute, size);
+    }
     const Eigen::VectorXd x = symmetriccoordinates(S, onwindow(v, s.window));
     const Eigen::VectorXcd c = Q.adjoint() * x.cast<C>();
-    const Reach got = reach(U, c, s.floor);
+    // The rounding in forming v0: the same sums over magnitudes, times the unit roundoff.
+    s.noise = std::numeric_limits<double>::epsilon() * onwindow(size, s.window).norm() / x.norm();
+    const double tol = std::max(distancetolerance, noisefactor * s.noise);
+    const Reach got = reach(U, c, s.floor, tol);
     s.rho = got.rho;
     s.inside = got.inside;
     s.below = got.below;

@@ -56,6 +56,7 @@ struct Sobolev {
   bool stable = false;       // the shifts of phi are stable: v0 = w * (delta I)
   int K = 0;
   int steps = 0;             // applications of T that brought v0 into the window
+  double noise = 0;          // the rounding in forming v0, relative to its norm
   double inside = 0;         // v0's relative distance from the subspace below rho's cluster
   double below = 0;          // ... the modulus it lies below (0 when no cluster above rho)
   double outside = 0;        // its relative distance from the subspace below rho's cluster itself

@@ -90,7 +90,7 @@ py::object phiatint2d(const std::string& path, int r) {
       sum = checkmasksum(L);
       eigs = intspectrum(T, scale);
       sumrules = sum.hasy ? sumruleorder(L, sum.y) : 0;
-      sobolev = sobolevexponent(L, sumrules);
+      sobolev = sobolevexponent(L, sum, sumrules);
       if (sum.hasy) values = intvalues(T, pts, sum.y);
       else values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
       vouch(values, eigs.atone, scale);
@@ -138,7 +138,7 @@ py::object phiatint1d(const std::string& path, int r, int d) {
       checktransitionsize(P);
       sum = checkmasksum(P);
       sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
-      sobolev = sobolevexponent(P, sumrules);
+      sobolev = sobolevexponent(P, sum, sumrules);
       if (!sobolev.computed) fail(2, sobolev.failure);
       report = reporttext([&](std::FILE* f) { printlinereport(f, P, sum, sumrules, sobolev); });
     }
