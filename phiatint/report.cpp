@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include "dilationmatrix.h"
 #include "masksum.h"
 
 #include <algorithm>
@@ -26,11 +27,7 @@ std::string list(const Eigen::VectorXcd& values, Eigen::Index count) {
   return text;
 }
 
-const char* rung(int a) {
-  static const char* names[maxsumrules] = {"1",     "1/2",   "1/4",    "1/8",    "1/16",
-                                           "1/32",  "1/64",  "1/128",  "1/256",  "1/512"};
-  return names[a];
-}
+std::string rung(int a) { return a == 0 ? "1" : "1/" + std::to_string(1LL << a); }
 
 bool simple(const Spectrum& eigs, const IntValues& values) {
   return eigs.atone == 1 && values.eigenspacedim == 1;
@@ -171,10 +168,16 @@ void printlinereport(std::FILE* out, const LatticeMask& P, const MaskSum& sum, i
 }
 
 void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,
-                 const IntValues& values, const Sobolev& sobolev) {
-  const Box& b = pts.box;
+                 const IntValues& values, const Sobolev& sobolev, const LatticeMask* matrix) {
+  const Box& b = matrix ? matrix->box : pts.box;
   std::fprintf(out, "Scaling mask supported on [%d,%d][%d,%d], multiplicity %d: %lld integer points, %lld unknowns.\n",
                b.xlo, b.xhi, b.ylo, b.yhi, pts.r, pts.points(), pts.unknowns());
+  if (matrix)
+    std::fprintf(out, "Dilation matrix M = [[%lld, %lld], [%lld, %lld]] (|det M| = %lld, %s); the integer points are "
+                 "those of the box [%d,%d][%d,%d] around the support of phi.\n",
+                 matrix->m[0], matrix->m[1], matrix->m[2], matrix->m[3], matrix->det(),
+                 isotropic(matrix->m) ? "isotropic" : "not isotropic", pts.box.xlo, pts.box.xhi, pts.box.ylo,
+                 pts.box.yhi);
 
   printmasksum(out, sum);
 
@@ -186,9 +189,12 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
     std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", number(eigs.nearestone).c_str());
   else
     std::fprintf(out, ": %s.\n", simple(eigs, values) ? "simple" : "not simple");
-  if (sumrules > 0) {
+  if (sumrules > 0 && matrix) {
+    std::fprintf(out, "Sum rules of order %d%s: the polynomials of degree below %d are combinations of the shifts of "
+                 "phi.\n", sumrules, sumrules == maxsumrules ? " at least" : "", sumrules);
+  } else if (sumrules > 0) {
     std::fprintf(out, "Sum rules of order %d%s: the eigenvalues", sumrules, sumrules == maxsumrules ? " at least" : "");
-    for (int a = 0; a < sumrules; ++a) std::fprintf(out, "%s %s x%d", a ? ";" : "", rung(a), a + 1);
+    for (int a = 0; a < sumrules; ++a) std::fprintf(out, "%s %s x%d", a ? ";" : "", rung(a).c_str(), a + 1);
     std::fputs(" of T have polynomial eigenvectors.\n", out);
   } else {
     std::fputs("Sum rules: none; y P_e = y fails for a coset sum P_e, so there is no partition of unity.\n", out);

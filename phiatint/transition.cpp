@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "autocorrelation.h"
+#include "dilationmatrix.h"
 #include "intoperator.h"
 #include "transitionsequence.h"
 #include "orderedschur.h"
@@ -213,6 +214,11 @@ Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules) 
   }
   s.converges = sumrules >= 1 && hasone && atone == 1 && s.secondmodulus < 1 - onetolerance * scale;
 
+  if (P.dims == 2 && !isotropic(P.m)) {
+    s.none = "the dilation matrix is not isotropic (not similar to a multiple of an orthogonal matrix), so no one "
+             "exponent measures the smoothness in every direction this way";
+    return s;
+  }
   if (!sum.hasdet) {
     s.none = "the sum of the scaling mask does not have the eigenvalue " + std::to_string(P.det()) +
              " (|det M|), so no refinable function vector with phi^(0) != 0 solves the refinement equation";
