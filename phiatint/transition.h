@@ -34,7 +34,7 @@
 
 // The most unknowns (window points times r^2) for the dense eigenproblem (its symmetric part
 // has about half of them).
-inline constexpr long long maxtransitionunknowns = 4900;
+inline constexpr long long maxtransitionunknowns = 2500;
 
 struct Sobolev {
   bool computed = false;  // false: failure says why (no report line can stand)
