@@ -56,13 +56,20 @@ py::array_t<double> matrix(const Eigen::MatrixXd& M) {
 }
 
 // The findings both reports share.
-void putsobolev(py::dict& out, const MaskSum& sum, int sumrules, const Sobolev& s, const std::string& report) {
+void putsobolev(py::dict& out, const LatticeMask& P, const MaskSum& sum, int sumrules, const Sobolev& s,
+                const std::string& report) {
   out["mask_sum"] = matrix(sum.M);
   out["mask_sum_eigenvalues"] = complexes(sum.eigenvalues);
   out["sum_rules"] = sumrules;
   out["transition_eigenvalues"] = complexes(s.eigenvalues);
-  out["rho"] = s.rho;
-  out["sobolev_exponent"] = s.exponent;
+  // No exponent: None (the report says why); a bound only: sobolev_exponent_is_bound.
+  out["rho"] = s.exponentgiven ? py::object(py::float_(s.rho)) : py::object(py::none());
+  out["sobolev_exponent"] = s.exponentgiven ? py::object(py::float_(s.exponent)) : py::object(py::none());
+  out["sobolev_exponent_is_bound"] = s.exponentgiven && s.atleast;
+  if (P.dims == 2)
+    out["dilation_matrix"] = py::make_tuple(py::make_tuple(P.m[0], P.m[1]), py::make_tuple(P.m[2], P.m[3]));
+  else
+    out["dilation_matrix"] = py::make_tuple(py::make_tuple(P.d));
   out["converges"] = s.converges;
   out["report"] = report;
 }
@@ -78,6 +85,7 @@ py::object phiatint2d(const std::string& path, int r) {
     Sobolev sobolev;
     IntValues values;
     std::string report;
+    LatticeMask L;
     {
       py::gil_scoped_release nogil;
       GridStack P = readscalingmask(path.c_str(), r, pts.box);
@@ -85,7 +93,7 @@ py::object phiatint2d(const std::string& path, int r) {
       Eigen::MatrixXd T = intoperator(P, pts);
       const double scale = operatorscale(T);
       checkoperatorscale(scale);
-      const LatticeMask L = latticemask(P, pts.box, r);
+      L = latticemask(P, pts.box, r);
       checktransitionsize(L);
       sum = checkmasksum(L);
       eigs = intspectrum(T, scale);
@@ -113,7 +121,7 @@ py::object phiatint2d(const std::string& path, int r) {
     py::list w;
     for (const std::string& s : warnings(sum, eigs, values)) w.append(s);
     out["warnings"] = w;
-    putsobolev(out, sum, sumrules, sobolev, report);
+    putsobolev(out, L, sum, sumrules, sobolev, report);
     return out;
   });
 }
@@ -126,6 +134,7 @@ py::object phiatint1d(const std::string& path, int r, int d) {
     int sumrules = 0;
     Sobolev sobolev;
     std::string report;
+    LatticeMask P;
     {
       py::gil_scoped_release nogil;
       std::FILE* probe = std::fopen(path.c_str(), "r");
@@ -134,7 +143,7 @@ py::object phiatint1d(const std::string& path, int r, int d) {
       const std::string openfailure = "phiatint: cannot open " + path + " for reading: it vanished.\n";
       Mask mask = readmaskfile(path.c_str(), r, openfailure.c_str(), nullptr, nullptr);
       refusenonfinite(path.c_str(), mask, r);
-      const LatticeMask P = latticemask(mask, r, d);
+      P = latticemask(mask, r, d);
       checktransitionsize(P);
       sum = checkmasksum(P);
       sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
@@ -143,7 +152,7 @@ py::object phiatint1d(const std::string& path, int r, int d) {
       report = reporttext([&](std::FILE* f) { printlinereport(f, P, sum, sumrules, sobolev); });
     }
     py::dict out;
-    putsobolev(out, sum, sumrules, sobolev, report);
+    putsobolev(out, P, sum, sumrules, sobolev, report);
     return out;
   });
 }
