@@ -130,13 +130,21 @@ void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
                    "relative)", s.below, s.inside);
     else
       std::fputs("v0 lies in no invariant subspace below the top eigenvalues", out);
-    if (s.atleast)
+    if (s.belowfloor)
       std::fprintf(out, ", and of those below %.3g, what double precision resolves here.\n", s.floor);
     else
-      std::fprintf(out, ", not of those below %.10g (distance %.3g).\n", s.rho, s.outside);
-    if (s.atleast) {
+      std::fprintf(out, ", not of those below %.10g (distance %.3g).\n", s.reached, s.outside);
+    if (s.unresolved) {
+      std::fprintf(out, "rho is near %.10g on Z(v0) = span{T^n v0}, but a perturbation of one unit roundoff moves "
+                   "it by more than %.0e (relative): rho < %.3g; sigma = %.10g.\n", s.reached, 1e-3, s.rho, s.sigma);
+      std::fprintf(out, "Sobolev exponent: at least %.6f (%s)\n", s.exponent, s.boundreason.c_str());
+    } else if (s.belowfloor) {
       std::fprintf(out, "rho < %.3g on Z(v0) = span{T^n v0}; sigma = %.10g.\n", s.rho, s.sigma);
-      std::fprintf(out, "Sobolev exponent: at least %.6f (rho lies below what double precision resolves)\n", s.exponent);
+      std::fprintf(out, "Sobolev exponent: at least %.6f (%s)\n", s.exponent, s.boundreason.c_str());
+    } else if (s.atleast) {
+      std::fprintf(out, "rho = %.10g, the spectral radius of T on Z(v0) = span{T^n v0}, gives K = %d; sigma = %.10g.\n",
+                   s.rho, s.K, s.sigma);
+      std::fprintf(out, "Sobolev exponent: at least %.6f (%s)\n", s.exponent, s.boundreason.c_str());
     } else {
       std::fprintf(out, "rho = %.10g, the spectral radius of T on Z(v0) = span{T^n v0}; sigma = %.10g.\n", s.rho,
                    s.sigma);

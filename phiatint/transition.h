@@ -62,7 +62,12 @@ struct Sobolev {
   double outside = 0;        // its relative distance from the subspace below rho's cluster itself
   bool atleast = false;      // rho is below what double precision resolves: exponent is a bound
   double floor = 0;          // ... that resolution
-  double rho = 0;
+  std::string boundreason;   // why only a bound stands
+  bool unresolved = false;
+  bool belowfloor = false;   // rho lies below the resolution
+  bool noisy = false;        // rounding hides whether v0 reaches the cluster at rho and below   // ... or rho's cluster moves under a perturbation of one unit roundoff
+  double reached = 0;        // the modulus of the cluster v0 reaches
+  double rho = 0;            // ... or, where only a bound stands, the bound
   double exponent = 0;
   bool converges = false;    // sum rules of order >= 1, 1 simple, every other eigenvalue below 1
   double secondmodulus = 0;  // the largest modulus besides the eigenvalue 1

@@ -46,7 +46,7 @@ LatticeSequence zerosequence(long long xlo, long long xhi, long long ylo, long l
   s.ylo = ylo;
   s.yhi = yhi;
   s.r = r;
-  s.v.assign(std::size_t(s.nx() * s.ny() * r * r), 0.0);
+  s.v.assign(std::size_t(s.nx() * s.ny() * r * r), 0.0L);
   return s;
 }
 
@@ -57,19 +57,19 @@ LatticeSequence applytransition(const LatticeMask& P, const LatticeSequence& V) 
   LatticeSequence X = zerosequence(V.xlo + s.xlo, V.xhi + s.xhi, V.ylo + s.ylo, V.yhi + s.yhi, r);
   for (long long x = V.xlo; x <= V.xhi; ++x)
     for (long long y = V.ylo; y <= V.yhi; ++y) {
-      const double* v = V.at(x, y);
+      const long double* v = V.at(x, y);
       bool zero = true;
-      for (int e = 0; e < rr; ++e) zero = zero && v[e] == 0.0;
+      for (int e = 0; e < rr; ++e) zero = zero && v[e] == 0.0L;
       if (zero) continue;
       for (int j1 = s.xlo; j1 <= s.xhi; ++j1)
         for (int j2 = s.ylo; j2 <= s.yhi; ++j2) {
           const double* Pj = P.at(j1, j2);
-          double* out = X.at(x + j1, y + j2);
+          long double* out = X.at(x + j1, y + j2);
           for (int p = 0; p < r; ++p)
             for (int u = 0; u < r; ++u) {
               const double a = Pj[p * r + u];
               if (a == 0.0) continue;
-              for (int q = 0; q < r; ++q) out[p * r + q] += a * v[u * r + q];
+              for (int q = 0; q < r; ++q) out[p * r + q] += (long double)a * v[u * r + q];
             }
         }
     }
@@ -77,19 +77,19 @@ LatticeSequence applytransition(const LatticeMask& P, const LatticeSequence& V) 
   LatticeSequence Y = zerosequence(X.xlo - s.xhi, X.xhi - s.xlo, X.ylo - s.yhi, X.yhi - s.ylo, r);
   for (long long x = X.xlo; x <= X.xhi; ++x)
     for (long long y = X.ylo; y <= X.yhi; ++y) {
-      const double* v = X.at(x, y);
+      const long double* v = X.at(x, y);
       bool zero = true;
-      for (int e = 0; e < rr; ++e) zero = zero && v[e] == 0.0;
+      for (int e = 0; e < rr; ++e) zero = zero && v[e] == 0.0L;
       if (zero) continue;
       for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
         for (int k2 = s.ylo; k2 <= s.yhi; ++k2) {
           const double* Pk = P.at(k1, k2);
-          double* out = Y.at(x - k1, y - k2);
+          long double* out = Y.at(x - k1, y - k2);
           for (int p = 0; p < r; ++p)
             for (int t = 0; t < r; ++t) {
-              const double a = v[p * r + t];
+              const long double a = v[p * r + t];
               if (a == 0.0) continue;
-              for (int q = 0; q < r; ++q) out[p * r + q] += a * Pk[q * r + t];
+              for (int q = 0; q < r; ++q) out[p * r + q] += a * (long double)Pk[q * r + t];
             }
         }
     }
@@ -102,9 +102,9 @@ LatticeSequence applytransition(const LatticeMask& P, const LatticeSequence& V) 
     for (long long y = b[2]; y <= b[3]; ++y) {
       const auto c = P.apply(x, y);
       if (!Y.inside(c[0], c[1])) continue;
-      const double* v = Y.at(c[0], c[1]);
-      double* out = T.at(x, y);
-      for (int e = 0; e < rr; ++e) out[e] = v[e] / det;
+      const long double* v = Y.at(c[0], c[1]);
+      long double* out = T.at(x, y);
+      for (int e = 0; e < rr; ++e) out[e] = v[e] / (long double)det;
     }
   return T;
 }
@@ -113,9 +113,9 @@ bool insidewindow(const LatticeSequence& V, const Window& w) {
   const int rr = V.r * V.r;
   for (long long x = V.xlo; x <= V.xhi; ++x)
     for (long long y = V.ylo; y <= V.yhi; ++y) {
-      const double* v = V.at(x, y);
+      const long double* v = V.at(x, y);
       for (int e = 0; e < rr; ++e)
-        if (v[e] != 0.0 && !w.holds(x, y)) return false;
+        if (v[e] != 0.0L && !w.holds(x, y)) return false;
     }
   return true;
 }
@@ -126,8 +126,8 @@ Eigen::VectorXd onwindow(const LatticeSequence& V, const Window& w) {
   for (long long a1 = -w.rx; a1 <= w.rx; ++a1)
     for (long long a2 = -w.ry; a2 <= w.ry; ++a2) {
       if (!w.holds(a1, a2) || !V.inside(a1, a2)) continue;
-      const double* v = V.at(a1, a2);
-      for (int e = 0; e < rr; ++e) x(Eigen::Index(w.point(a1, a2) * rr + e)) = v[e];
+      const long double* v = V.at(a1, a2);
+      for (int e = 0; e < rr; ++e) x(Eigen::Index(w.point(a1, a2) * rr + e)) = double(v[e]);
     }
   return x;
 }
@@ -138,7 +138,7 @@ LatticeSequence fromwindow(const Eigen::VectorXd& x, const Window& w, int r) {
   for (long long a1 = -w.rx; a1 <= w.rx; ++a1)
     for (long long a2 = -w.ry; a2 <= w.ry; ++a2) {
       if (!w.holds(a1, a2)) continue;
-      double* v = V.at(a1, a2);
+      long double* v = V.at(a1, a2);
       for (int e = 0; e < rr; ++e) v[e] = x(Eigen::Index(w.point(a1, a2) * rr + e));
     }
   return V;

@@ -17,13 +17,15 @@
 struct LatticeSequence {
   long long xlo = 0, xhi = -1, ylo = 0, yhi = 0;  // the box of the entries kept
   int r = 1;
-  std::vector<double> v;  // r * r per point, row by row, points x-major
+  // r * r per point, row by row, points x-major; in long double, so that the cancellation in
+  // differences of high order costs 11 bits fewer.
+  std::vector<long double> v;
 
   long long nx() const { return xhi - xlo + 1; }
   long long ny() const { return yhi - ylo + 1; }
   bool inside(long long x, long long y) const { return x >= xlo && x <= xhi && y >= ylo && y <= yhi; }
-  double* at(long long x, long long y) { return v.data() + std::size_t(((x - xlo) * ny() + (y - ylo)) * r * r); }
-  const double* at(long long x, long long y) const {
+  long double* at(long long x, long long y) { return v.data() + std::size_t(((x - xlo) * ny() + (y - ylo)) * r * r); }
+  const long double* at(long long x, long long y) const {
     return v.data() + std::size_t(((x - xlo) * ny() + (y - ylo)) * r * r);
   }
 };

@@ -123,7 +123,6 @@ std::vector<ExponentCase> exponentcases() {
       {"B-spline of order 8", masktext(bspline(8)), 1, 2, 7.5},
       {"B-spline of order 9", masktext(bspline(9)), 1, 2, 8.5},
       {"B-spline of order 10", masktext(bspline(10)), 1, 2, 9.5},
-      {"B-spline of order 12", masktext(bspline(12)), 1, 2, 11.5},
       {"hat", masktext(hat1()), 1, 2, 1.5},
       {"hat, dilation -2", masktext(hat1()), 1, -2, 1.5},
       {"cubic B-spline", masktext(cubic1()), 1, 2, 3.5},
@@ -230,7 +229,7 @@ TEST(Exponents, GhmAgreesWithTheFourierDecay) {
 // Where rounding decides the eigenvalues below rho the report gives a bound that holds, never
 // "infinite"; the B-splines of high order have as many sum rules as their order.
 TEST(Exponents, HighOrderSplinesBoundedHonestly) {
-  for (int m : {15, 20}) {
+  for (int m : {12, 15, 20}) {
     TempDir dir;
     writefile(dir.file("mask.txt"), masktext(bspline(m)));
     ProgramResult run = runprogram(PHIATINT, {"--1d", "mask.txt", "1"}, dir.path);
