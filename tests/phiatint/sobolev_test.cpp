@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "masks.h"
@@ -336,3 +337,107 @@ TEST(Exponents, TooLargeRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The values of phi at the integers 0..n-1 of a 1-D mask on 0..n-1 with dilation 2: the null
+// vector of T - I, (T v)(j) = sum_k P_k v(2j - k), with y . sum_j v(j) = 1, from the normal
+// equations by Gaussian elimination (a handful of unknowns).
+std::vector<double> integervalues(const Mask1& m, const std::vector<double>& y) {
+  const int r = m.r, n = int(m.coef.size()), N = n * r;
+  std::vector<std::vector<double>> A(std::size_t(N + 1), std::vector<double>(std::size_t(N), 0.0));
+  std::vector<double> b(std::size_t(N + 1), 0.0);
+  for (int j = 0; j < n; ++j) {
+    for (int c = 0; c < r; ++c) A[std::size_t(j * r + c)][std::size_t(j * r + c)] -= 1;
+    for (int k = 0; k < n; ++k) {
+      const int x = 2 * j - k;
+      if (x < 0 || x >= n) continue;
+      for (int c = 0; c < r; ++c)
+        for (int d = 0; d < r; ++d) A[std::size_t(j * r + c)][std::size_t(x * r + d)] += m.coef[std::size_t(k)][std::size_t(c * r + d)];
+    }
+  }
+  for (int j = 0; j < n; ++j)
+    for (int c = 0; c < r; ++c) A[std::size_t(N)][std::size_t(j * r + c)] = y[std::size_t(c)];
+  b[std::size_t(N)] = 1;
+  // A^T A v = A^T b.
+  std::vector<std::vector<double>> G(std::size_t(N), std::vector<double>(std::size_t(N + 1), 0.0));
+  for (int i = 0; i < N; ++i) {
+    for (int j = 0; j < N; ++j)
+      for (int k = 0; k <= N; ++k) G[std::size_t(i)][std::size_t(j)] += A[std::size_t(k)][std::size_t(i)] * A[std::size_t(k)][std::size_t(j)];
+    for (int k = 0; k <= N; ++k) G[std::size_t(i)][std::size_t(N)] += A[std::size_t(k)][std::size_t(i)] * b[std::size_t(k)];
+  }
+  for (int i = 0; i < N; ++i) {
+    int p = i;
+    for (int k = i + 1; k < N; ++k)
+      if (std::fabs(G[std::size_t(k)][std::size_t(i)]) > std::fabs(G[std::size_t(p)][std::size_t(i)])) p = k;
+    std::swap(G[std::size_t(i)], G[std::size_t(p)]);
+    for (int k = 0; k < N; ++k) {
+      if (k == i) continue;
+      const double f = G[std::size_t(k)][std::size_t(i)] / G[std::size_t(i)][std::size_t(i)];
+      for (int j = i; j <= N; ++j) G[std::size_t(k)][std::size_t(j)] -= f * G[std::size_t(i)][std::size_t(j)];
+    }
+  }
+  std::vector<double> v(static_cast<std::size_t>(N));
+  for (int i = 0; i < N; ++i) v[std::size_t(i)] = G[std::size_t(i)][std::size_t(N)] / G[std::size_t(i)][std::size_t(i)];
+  return v;
+}
+
+// The L2 norms of the second differences of phi's values at the levels from..to, the values
+// refined level by level: phi(j / 2^l) = sum_k P_k phi((j - k 2^(l-1)) / 2^(l-1)).
+std::vector<double> seconddifferences(const Mask1& m, std::vector<double> v, int from, int to) {
+  const int r = m.r, n = int(m.coef.size());
+  std::vector<double> norms;
+  for (int l = 1; l <= to; ++l) {
+    const long long points = (long long)(n - 1) * (1LL << l) + 1, half = 1LL << (l - 1);
+    std::vector<double> next(std::size_t(points * r), 0.0);
+    for (long long j = 0; j < points; ++j)
+      for (int k = 0; k < n; ++k) {
+        const long long i = j - k * half;
+        if (i < 0 || i >= (long long)(v.size() / std::size_t(r))) continue;
+        for (int c = 0; c < r; ++c)
+          for (int d = 0; d < r; ++d)
+            next[std::size_t(j * r + c)] += m.coef[std::size_t(k)][std::size_t(c * r + d)] * v[std::size_t(i * r + d)];
+      }
+    v = std::move(next);
+    if (l < from) continue;
+    double sum = 0;
+    for (long long j = 1; j + 1 < points; ++j)
+      for (int c = 0; c < r; ++c) {
+        const double d2 = v[std::size_t((j + 1) * r + c)] - 2 * v[std::size_t(j * r + c)] + v[std::size_t((j - 1) * r + c)];
+        sum += d2 * d2;
+      }
+    norms.push_back(std::sqrt(sum * std::ldexp(1.0, -l)));
+  }
+  return norms;
+}
+
+}  // namespace
+
+// Random r = 2 masks on 0..3 with one sum rule (y = (1, 0): the first rows of the two coset sums
+// are (1, 0)): where the decay of the second differences of the exact values, like 2^(-nu l)
+// for nu < 2, has settled by the levels 6..17, it agrees with the report.
+TEST(Exponents, RandomMasksAgreeWithTheDecayOfTheValues) {
+  std::mt19937 random(19);
+  std::uniform_real_distribution<double> entry(-0.6, 0.6);
+  int compared = 0;
+  for (int trial = 0; trial < 40 && compared < 8; ++trial) {
+    Mask1 m;
+    m.r = 2;
+    m.coef.assign(4, std::vector<double>(4));
+    for (auto& c : m.coef)
+      for (double& x : c) x = entry(random);
+    for (int e = 0; e < 2; ++e)  // first row of P_e + P_(e+2) is (1, 0)
+      for (int d = 0; d < 2; ++d) m.coef[std::size_t(e)][std::size_t(d)] = (d == 0 ? 1.0 : 0.0) - m.coef[std::size_t(e + 2)][std::size_t(d)];
+    Report rep = report(masktext(m), 2, 2);
+    if (rep.status != 0 || rep.converges != "yes" || !(rep.exponent > 0.2 && rep.exponent < 1.8)) continue;
+    if (rep.text.find("Sum rules of order 1:") == std::string::npos) continue;
+    const std::vector<double> norms = seconddifferences(m, integervalues(m, {1.0, 0.0}), 6, 17);
+    std::vector<double> slope;
+    for (std::size_t i = 0; i + 1 < norms.size(); ++i) slope.push_back(std::log2(norms[i] / norms[i + 1]));
+    const double last = slope.back(), before = slope[slope.size() - 3];
+    if (!(std::fabs(last - before) < 0.005)) continue;  // not settled
+    EXPECT_NEAR(last, rep.exponent, 0.01) << "trial " << trial << "\n" << rep.text;
+    ++compared;
+  }
+  EXPECT_GE(compared, 4);
+}
