@@ -248,8 +248,12 @@ Eigen::MatrixXd perturbed(const Eigen::MatrixXd& B) {
 }
 
 std::string windowtext(const Window& w, int dims) {
-  return "[" + std::to_string(-w.rx) + "," + std::to_string(w.rx) + "]" +
-         (dims == 2 ? "[" + std::to_string(-w.ry) + "," + std::to_string(w.ry) + "]" : "");
+  char text[80];
+  if (dims == 2)
+    std::snprintf(text, sizeof text, "[%d,%d][%d,%d]", -w.rx, w.rx, -w.ry, w.ry);
+  else
+    std::snprintf(text, sizeof text, "[%d,%d]", -w.rx, w.rx);
+  return text;
 }
 
 }  // namespace

@@ -243,7 +243,9 @@ TEST(Exponents, HighOrderSplinesBoundedHonestly) {
     else nu = std::strtod(value.c_str(), nullptr);
     EXPECT_LE(nu, m - 0.5 + 1e-6) << run.out;
     EXPECT_GE(nu, 7.0) << run.out;
-    if (value.rfind("at least ", 0) != 0) EXPECT_NEAR(nu, m - 0.5, 1e-6) << run.out;
+    if (value.rfind("at least ", 0) != 0) {
+      EXPECT_NEAR(nu, m - 0.5, 1e-6) << run.out;
+    }
   }
 }
 
