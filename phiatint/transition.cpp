@@ -166,7 +166,6 @@ Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, do
   Reach out;
   for (std::size_t k = 0; k < cl.size(); ++k) {
     const double a = d[std::min(k, d.size() - 1)], b = e[std::min(k, e.size() - 1)];
-    if (std::getenv("PHIATINT_DEBUG")) std::fprintf(stderr, "tol %.3g cluster %.6g: %.3g %.3g\n", tol, cl[k].modulus, a, b);
     const bool reached = a > tol && b > tol && std::fabs(a - b) <= 0.1 * std::max(a, b);
     if (!reached && std::max(a, b) <= maxtolerance) {
       out.inside = std::max(a, b);
