@@ -132,24 +132,27 @@ void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
       std::fputs("v0 lies in no invariant subspace below the top eigenvalues", out);
     if (s.belowfloor)
       std::fprintf(out, ", and of those below %.3g, what double precision resolves here.\n", s.floor);
+    else if (s.noisy)
+      std::fprintf(out, "; whether of those below %.10g, rounding does not tell (distance %.3g).\n", s.reached,
+                   s.outside);
     else
       std::fprintf(out, ", not of those below %.10g (distance %.3g).\n", s.reached, s.outside);
-    if (s.unresolved) {
-      std::fprintf(out, "rho is near %.10g on Z(v0) = span{T^n v0}, but a perturbation of one unit roundoff moves "
-                   "it by more than %.0e (relative): rho < %.3g; sigma = %.10g.\n", s.reached, 1e-3, s.rho, s.sigma);
-      std::fprintf(out, "Sobolev exponent: at least %.6f (%s)\n", s.exponent, s.boundreason.c_str());
-    } else if (s.belowfloor) {
-      std::fprintf(out, "rho < %.3g on Z(v0) = span{T^n v0}; sigma = %.10g.\n", s.rho, s.sigma);
-      std::fprintf(out, "Sobolev exponent: at least %.6f (%s)\n", s.exponent, s.boundreason.c_str());
-    } else if (s.atleast) {
+    if (s.unresolved)
+      std::fprintf(out, "rho is near %.10g on Z(v0) = span{T^n v0}, but the Schur form of T perturbed at the scale "
+                   "of rounding moves it by more than %.0e (relative): rho < %.3g; sigma = %.10g.\n", s.reached,
+                   1e-3, s.rho, s.sigma);
+    else if (s.belowfloor || s.noisy)
+      std::fprintf(out, "rho <= %.3g on Z(v0) = span{T^n v0}; sigma = %.10g.\n", s.rho, s.sigma);
+    else if (s.atleast)
       std::fprintf(out, "rho = %.10g, the spectral radius of T on Z(v0) = span{T^n v0}, gives K = %d; sigma = %.10g.\n",
                    s.rho, s.K, s.sigma);
-      std::fprintf(out, "Sobolev exponent: at least %.6f (%s)\n", s.exponent, s.boundreason.c_str());
-    } else {
+    else
       std::fprintf(out, "rho = %.10g, the spectral radius of T on Z(v0) = span{T^n v0}; sigma = %.10g.\n", s.rho,
                    s.sigma);
+    if (s.atleast)
+      std::fprintf(out, "Sobolev exponent: at least %.6f (%s)\n", s.exponent, s.boundreason.c_str());
+    else
       std::fprintf(out, "Sobolev exponent: %.6f\n", s.exponent);
-    }
   }
   if (s.converges)
     std::fputs("The cascade converges in L2: yes\n", out);

@@ -31,7 +31,9 @@ constexpr double noisefactor = 10;
 // Eigenvalue moduli below this, times the operator's scale, are not resolved in double.
 constexpr double resolution = 1e-12;
 constexpr int maxraises = 8;
-// rho's cluster may move by this much (relative) under a perturbation of one unit roundoff.
+// The perturbation of the second Schur form, in unit roundoffs (relative to the norm).
+constexpr double perturbation = 1;
+// rho's cluster may move by this much (relative) between the two Schur forms.
 constexpr double resolvedchange = 1e-3;
 constexpr int maxsteps = 64;
 
@@ -230,7 +232,7 @@ Eigen::VectorXd balancing(const Eigen::MatrixXd& A) {
   return D;
 }
 
-// B plus a perturbation of ten unit roundoffs (relative; fixed pseudo-random entries): where
+// B plus a perturbation of the size of rounding (fixed pseudo-random entries): where
 // its Schur form disagrees with that of B, rounding decides.
 Eigen::MatrixXd perturbed(const Eigen::MatrixXd& B) {
   const Eigen::Index n = B.rows();
@@ -243,7 +245,7 @@ Eigen::MatrixXd perturbed(const Eigen::MatrixXd& B) {
       state ^= state << 17;
       E(i, j) = double(state >> 11) / double(1ULL << 53) - 0.5;
     }
-  return B + (10 * std::numeric_limits<double>::epsilon() * B.norm() / E.norm()) * E;
+  return B + (perturbation * std::numeric_limits<double>::epsilon() * B.norm() / E.norm()) * E;
 }
 
 std::string windowtext(const Window& w, int dims) {
