@@ -17,10 +17,11 @@
 // V -> sum_a (u V(a) y^T + y V(a) u^T) that a second eigenvalue of the mask's sum brings)
 // vanishes on v0. K starts one above the order of the sum rules and is raised while nu_2 comes
 // out at K - 1/4 or more. Where the shifts of phi are stable, w * (delta I) starts Z(v0)
-// instead (the same rho, and no cancellation in forming v0). rho is found in an ordered complex
-// Schur form of T (orderedschur.h): the eigenvalue moduli are clustered, and from the top
-// cluster down the cluster is moved behind the others; while v0 stays within rounding of the
-// invariant subspace of the eigenvalues in front, T^n v0 does not reach the cluster.
+// instead (the same rho, and no cancellation in forming v0). v0 is formed in long double, and
+// T's eigenproblem is solved for its balanced form (balancing.h); rho is found in ordered
+// complex Schur forms of it and of it perturbed at the scale of rounding (reachedcluster.h).
+// Where those cannot tell, the exponent is a bound ("at least"); a mask whose sum lacks the
+// eigenvalue |det M|, or a dilation matrix that is not isotropic, gets none.
 #pragma once
 
 #include <string>

@@ -444,3 +444,38 @@ TEST(Exponents, RandomMasksAgreeWithTheDecayOfTheValues) {
   }
   EXPECT_GE(compared, 4);
 }
+
+// The order of the sum rules at high orders and where rounding is in the coefficients: the
+// B-spline of order m has m, wherever its support lies; dependent shifts (the Zwart-Powell
+// element, whose symbol vanishes to order 2 at (pi, pi)) have fewer than the box spline's
+// polynomial reproduction suggests.
+TEST(SumRules, CountedRightAtHighOrders) {
+  Mask1 shifted = bspline(8);
+  shifted.lo = -4;
+  std::vector<std::pair<int, int>> zp2 = zwartpowell;
+  zp2.insert(zp2.end(), zwartpowell.begin(), zwartpowell.end());
+  struct {
+    const char* name;
+    std::string mask;
+    int r, dilation;
+    std::vector<std::string> matrix;
+    int order;
+  } table[] = {
+      {"B-spline of order 8", masktext(bspline(8)), 1, 2, {}, 8},
+      {"B-spline of order 8 on -4..4", masktext(shifted), 1, 2, {}, 8},
+      {"B-spline of order 9, dilation -2", masktext(bspline(9)), 1, -2, {}, 9},
+      {"B-spline of order 20", masktext(bspline(20)), 1, 2, {}, 20},
+      {"tensor B-spline of order 8", masktext(tensor(bspline(8), bspline(8))), 1, 0, {}, 8},
+      {"cubic Hermite pair", masktext(hermite()), 2, 2, {}, 4},
+      {"GHM", masktext(readmask1(EXAMPLES "/1d/ghm_scaling.txt", 2)), 2, 2, {}, 2},
+      {"Zwart-Powell element", masktext(boxspline(zwartpowell)), 1, 0, {}, 2},
+      {"Zwart-Powell element, every direction twice", masktext(boxspline(zp2)), 1, 0, {}, 4},
+      {"Zwart-Powell element, quincunx", masktext(scalar2(0, 0, {{0.5, 0.5}, {0.5, 0.5}})), 1, 0, {"1", "1", "1", "-1"}, 2},
+      {"the hat, one coefficient off by 1e-9", masktext(scalar1(0, {0.5, 1 + 1e-9, 0.5 - 1e-9})), 1, 2, {}, 0},
+  };
+  for (const auto& t : table) {
+    Report rep = report(t.mask, t.r, t.dilation, t.matrix);
+    const std::string want = t.order ? "Sum rules of order " + std::to_string(t.order) + ":" : "Sum rules: none;";
+    EXPECT_NE(rep.text.find(want), std::string::npos) << t.name << "\n" << rep.text;
+  }
+}
