@@ -479,3 +479,29 @@ TEST(SumRules, CountedRightAtHighOrders) {
     EXPECT_NE(rep.text.find(want), std::string::npos) << t.name << "\n" << rep.text;
   }
 }
+
+TEST(MatrixDilation, CommandLine) {
+  TempDir dir;
+  writefile(dir.file("mask.txt"), masktext(scalar2(0, 0, {{0.5, 0.5}, {0.5, 0.5}})));
+  struct {
+    std::vector<std::string> args;
+    std::string err;
+  } table[] = {
+      {{"--matrix", "1", "0", "0", "2", "mask.txt", "1"},
+       "Bad dilation matrix [[1, 0], [0, 2]]: every eigenvalue must have modulus above 1.\n"},
+      {{"--matrix", "1", "1", "1", "1x", "mask.txt", "1"},
+       "Bad dilation matrix entry \"1x\": it must be an integer up to 32768 in magnitude.\n"},
+      {{"--matrix", "1", "1", "1", "mask.txt", "1"}, "Usage: phiatint [--matrix a b c d] scalingmask multiplicity"},
+  };
+  for (const auto& t : table) {
+    ProgramResult run = runprogram(PHIATINT, t.args, dir.path);
+    EXPECT_EQ(run.status, 255) << t.args[4];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(t.err, 0), 0u) << run.err;
+  }
+  // The quincunx: the values at the integers of the box around the support, and the report.
+  ProgramResult run = runprogram(PHIATINT, {"--matrix", "1", "1", "1", "-1", "mask.txt", "1", "phi.txt"}, dir.path);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Dilation matrix M = [[1, 1], [1, -1]] (|det M| = 2, isotropic)"), std::string::npos) << run.out;
+  EXPECT_EQ(readfile(dir.file("phi.txt")), "0 3 -1 2\n1 1 0.25\n1 2 0.25\n2 1 0.25\n2 2 0.25\n-1\n");
+}
