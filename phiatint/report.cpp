@@ -106,8 +106,8 @@ void printmasksum(std::FILE* out, const MaskSum& sum) {
 }
 
 void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
-  std::fprintf(out, "\nThe transition operator on the window [%d,%d]", -s.window.rx, s.window.rx);
-  if (dims == 2) std::fprintf(out, "[%d,%d]", -s.window.ry, s.window.ry);
+  std::fprintf(out, "\nThe transition operator on the window [%lld,%lld]", -s.window.rx, s.window.rx);
+  if (dims == 2) std::fprintf(out, "[%lld,%lld]", -s.window.ry, s.window.ry);
   if (!s.window.box) std::fprintf(out, " (%lld of its points)", s.window.points());
   std::fprintf(out, ", %lld unknowns, %lld on the symmetric sequences V(-a) = V(a)^T:\n", s.unknowns,
                s.symmetricunknowns);

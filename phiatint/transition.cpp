@@ -79,9 +79,9 @@ LatticeMask magnitudes(LatticeMask P) {
 std::string windowtext(const Window& w, int dims) {
   char text[80];
   if (dims == 2)
-    std::snprintf(text, sizeof text, "[%d,%d][%d,%d]", -w.rx, w.rx, -w.ry, w.ry);
+    std::snprintf(text, sizeof text, "[%lld,%lld][%lld,%lld]", -w.rx, w.rx, -w.ry, w.ry);
   else
-    std::snprintf(text, sizeof text, "[%d,%d]", -w.rx, w.rx);
+    std::snprintf(text, sizeof text, "[%lld,%lld]", -w.rx, w.rx);
   return text;
 }
 
@@ -91,7 +91,7 @@ Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules) 
   Sobolev s;
   s.sumrules = sumrules;
   s.window = transitionwindow(P);
-  s.unknowns = s.window.points() * P.r * P.r;
+  s.unknowns = windowunknowns(s.window, P.r);
   s.sigma = P.dims == 2 ? std::sqrt(double(P.det())) : double(P.det());
   if (s.unknowns > maxtransitionunknowns) {
     s.toolarge = true;

@@ -6,12 +6,10 @@
 
 namespace {
 
-Window boxwindow(int rx, int ry) {
+Window boxwindow(long long rx, long long ry) {
   Window w;
   w.rx = rx;
   w.ry = ry;
-  w.number.resize(std::size_t(w.boxpoints()));
-  for (long long i = 0; i < w.boxpoints(); ++i) w.number[std::size_t(i)] = i;
   w.count = w.boxpoints();
   return w;
 }
@@ -48,8 +46,11 @@ struct Marks {
 Window matrixwindow(const LatticeMask& P) {
   const int Dx = P.box.xhi - P.box.xlo, Dy = P.box.yhi - P.box.ylo;
   const Box around = attractorbox(P.m, Box{-Dx, Dx, -Dy, Dy});
+  // A window whose bounding box alone is past what phiatint takes on is refused whole.
+  const long long R = 1 + std::max<long long>({-(long long)around.xlo, around.xhi, -(long long)around.ylo, around.yhi});
+  if ((2 * R + 1) * (2 * R + 1) > (1LL << 26)) return boxwindow(R, R);
   Marks s;
-  s.R = 1 + std::max({-around.xlo, around.xhi, -around.ylo, around.yhi});
+  s.R = int(R);
   const int n = s.side();
   s.on.assign(std::size_t(n) * n, 1);
   for (int step = 0; step < 100000; ++step) {
@@ -67,15 +68,19 @@ Window matrixwindow(const LatticeMask& P) {
   for (int x = -s.R; x <= s.R; ++x)
     for (int y = -s.R; y <= s.R; ++y)
       if (s.on[std::size_t(x + s.R) * n + std::size_t(y + s.R)]) {
-        w.rx = std::max(w.rx, std::abs(x));
-        w.ry = std::max(w.ry, std::abs(y));
+        w.rx = std::max<long long>(w.rx, std::abs(x));
+        w.ry = std::max<long long>(w.ry, std::abs(y));
       }
   w.box = false;
+  w.count = 0;
   w.number.assign(std::size_t(w.boxpoints()), -1);
   for (int x = -w.rx; x <= w.rx; ++x)
     for (int y = -w.ry; y <= w.ry; ++y)
       if (s.on[std::size_t(x + s.R) * n + std::size_t(y + s.R)]) w.number[std::size_t(w.boxindex(x, y))] = w.count++;
-  if (w.count == w.boxpoints()) w.box = true;
+  if (w.count == w.boxpoints()) {
+    w.box = true;
+    w.number.clear();
+  }
   return w;
 }
 
@@ -83,6 +88,11 @@ Window matrixwindow(const LatticeMask& P) {
 
 Window transitionwindow(const LatticeMask& P) {
   if (P.dims == 2 && !isstandard(P.m)) return matrixwindow(P);
-  const int D1 = P.dilation() - 1;
-  return boxwindow((P.box.xhi - P.box.xlo) / D1, P.dims == 2 ? (P.box.yhi - P.box.ylo) / D1 : 0);
+  const long long D1 = P.dilation() - 1;
+  return boxwindow(((long long)P.box.xhi - P.box.xlo) / D1, P.dims == 2 ? ((long long)P.box.yhi - P.box.ylo) / D1 : 0);
+}
+
+long long windowunknowns(const Window& w, int r) {
+  const long long rr = (long long)r * r;
+  return w.points() > Window::toomany / rr ? Window::toomany : w.points() * rr;
 }

@@ -12,18 +12,28 @@
 #include "latticemask.h"
 
 struct Window {
-  int rx = 0, ry = 0;            // the bounding box [-rx, rx] x [-ry, ry]; ry = 0 in one dimension
-  bool box = true;               // every point of the bounding box belongs to W
-  std::vector<long long> number; // over the bounding box (x-major): the point's number, or -1
+  long long rx = 0, ry = 0;      // the bounding box [-rx, rx] x [-ry, ry]; ry = 0 in one dimension
+  bool box = true;               // every point of the bounding box belongs to W (number is empty)
+  std::vector<long long> number; // otherwise over the bounding box (x-major): the point's number, or -1
+  long long count = 0;           // the points of W, saturated at toomany
 
-  long long boxpoints() const { return (2LL * rx + 1) * (2LL * ry + 1); }
+  // Counts past this are not told apart (a window that large is refused).
+  static constexpr long long toomany = 1LL << 50;
+
+  long long boxpoints() const {
+    const long long nx = 2 * rx + 1, ny = 2 * ry + 1;
+    return nx > toomany / ny ? toomany : nx * ny;
+  }
   long long points() const { return count; }
-  bool holds(long long x, long long y) const { return inbox(x, y) && number[std::size_t(boxindex(x, y))] >= 0; }
-  long long point(long long x, long long y) const { return number[std::size_t(boxindex(x, y))]; }
   bool inbox(long long x, long long y) const { return x >= -rx && x <= rx && y >= -ry && y <= ry; }
-  long long boxindex(long long x, long long y) const { return (x + rx) * (2LL * ry + 1) + (y + ry); }
-
-  long long count = 0;
+  long long boxindex(long long x, long long y) const { return (x + rx) * (2 * ry + 1) + (y + ry); }
+  bool holds(long long x, long long y) const {
+    return inbox(x, y) && (box || number[std::size_t(boxindex(x, y))] >= 0);
+  }
+  long long point(long long x, long long y) const { return box ? boxindex(x, y) : number[std::size_t(boxindex(x, y))]; }
 };
+
+// The window's points times r^2, saturated at Window::toomany.
+long long windowunknowns(const Window& w, int r);
 
 Window transitionwindow(const LatticeMask& P);
