@@ -51,7 +51,7 @@ Eigen::MatrixXd symmetrictransition(const LatticeMask& P, const Window& w, const
       if (w.holds(a1, a2)) at[std::size_t(w.point(a1, a2))] = {a1, a2};
   Eigen::MatrixXd Ts(S.size(), S.size());
   for (Eigen::Index k = 0; k < S.size(); ++k) {
-    const auto [i, j] = S.pairs[std::size_t(k)];
+    const Eigen::Index i = S.pairs[std::size_t(k)].first;
     const Eigen::VectorXd e = symmetricsequence(S, Eigen::VectorXd::Unit(S.size(), k), n);
     // The basis sequence lives on the points a and -a only.
     const auto [a1, a2] = at[std::size_t(i / rr)];
@@ -61,7 +61,6 @@ Eigen::MatrixXd symmetrictransition(const LatticeMask& P, const Window& w, const
         if (!V.inside(x, y) || !w.holds(x, y)) continue;
         for (int c = 0; c < rr; ++c) V.at(x, y)[c] = e(Eigen::Index(w.point(x, y) * rr + c));
       }
-    (void)j;
     Ts.col(k) = symmetriccoordinates(S, onwindow(applytransition(P, V), w));
   }
   return Ts;
