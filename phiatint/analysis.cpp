@@ -50,12 +50,12 @@ Analysis2D analysemask2d(const char* path, int r) {
   Eigen::MatrixXd T = intoperator(P, a.pts);
   const double scale = operatorscale(T);
   checkoperatorscale(scale);
-  const LatticeMask L = latticemask(P, a.pts.box, r);
-  checktransitionsize(L);
-  a.sum = checkmasksum(L);
+  a.L = latticemask(P, a.pts.box, r);
+  checktransitionsize(a.L);
+  a.sum = checkmasksum(a.L);
   a.eigs = intspectrum(T, scale);
-  a.sumrules = a.sum.hasy ? sumruleorder(L, a.sum.y) : 0;
-  a.sobolev = sobolevexponent(L, a.sumrules);
+  a.sumrules = a.sum.hasy ? sumruleorder(a.L, a.sum.y) : 0;
+  a.sobolev = sobolevexponent(a.L, a.sum, a.sumrules);
   if (a.sum.hasy)
     a.values = intvalues(T, a.pts, a.sum.y);
   else
@@ -79,7 +79,7 @@ Analysis1D analysemask1d(const char* path, int r, int d) {
   checktransitionsize(a.P);
   a.sum = checkmasksum(a.P);
   a.sumrules = a.sum.hasy ? sumruleorder(a.P, a.sum.y) : 0;
-  a.sobolev = sobolevexponent(a.P, a.sumrules);
+  a.sobolev = sobolevexponent(a.P, a.sum, a.sumrules);
   if (!a.sobolev.computed) fail(2, a.sobolev.failure);
   a.ints = lineintegers(a.P, a.sum);
   return a;

@@ -21,6 +21,7 @@ int multiplicityof(const char* text);
 int dilationof(const char* text);
 
 struct Analysis2D {
+  LatticeMask L;  // the mask as the transition operator reads it
   IntPoints pts;
   MaskSum sum;
   Spectrum eigs;

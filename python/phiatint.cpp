@@ -41,13 +41,20 @@ py::array_t<double> matrix(const Eigen::MatrixXd& M) {
 }
 
 // The findings both reports share.
-void putsobolev(py::dict& out, const MaskSum& sum, int sumrules, const Sobolev& s, const std::string& report) {
+void putsobolev(py::dict& out, const LatticeMask& P, const MaskSum& sum, int sumrules, const Sobolev& s,
+                const std::string& report) {
   out["mask_sum"] = matrix(sum.M);
   out["mask_sum_eigenvalues"] = complexes(sum.eigenvalues);
   out["sum_rules"] = sumrules;
   out["transition_eigenvalues"] = complexes(s.eigenvalues);
-  out["rho"] = s.rho;
-  out["sobolev_exponent"] = s.exponent;
+  // No exponent: None (the report says why); a bound only: sobolev_exponent_is_bound.
+  out["rho"] = s.exponentgiven ? py::object(py::float_(s.rho)) : py::object(py::none());
+  out["sobolev_exponent"] = s.exponentgiven ? py::object(py::float_(s.exponent)) : py::object(py::none());
+  out["sobolev_exponent_is_bound"] = s.exponentgiven && s.atleast;
+  if (P.dims == 2)
+    out["dilation_matrix"] = py::make_tuple(py::make_tuple(P.m[0], P.m[1]), py::make_tuple(P.m[2], P.m[3]));
+  else
+    out["dilation_matrix"] = py::make_tuple(py::make_tuple(P.d));
   out["converges"] = s.converges;
   out["report"] = report;
 }
@@ -79,7 +86,7 @@ py::object phiatint2d(const std::string& path, int r) {
     py::list w;
     for (const std::string& s : warnings(a.sum, a.eigs, a.values)) w.append(s);
     out["warnings"] = w;
-    putsobolev(out, a.sum, a.sumrules, a.sobolev, report);
+    putsobolev(out, a.L, a.sum, a.sumrules, a.sobolev, report);
     return out;
   });
 }
@@ -113,7 +120,7 @@ py::object phiatint1d(const std::string& path, int r, int d) {
     py::list w;
     for (const std::string& s : warnings(a.sum, a.ints.eigs, a.ints.values)) w.append(s);
     out["warnings"] = w;
-    putsobolev(out, a.sum, a.sumrules, a.sobolev, report);
+    putsobolev(out, a.P, a.sum, a.sumrules, a.sobolev, report);
     return out;
   });
 }
