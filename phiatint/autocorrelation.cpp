@@ -1,4 +1,5 @@
 #include "autocorrelation.h"
+#include <Eigen/Dense>
 
 #include <algorithm>
 #include <cmath>

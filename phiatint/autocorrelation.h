@@ -8,7 +8,7 @@
 // is positive definite at every xi exactly when the shifts of phi are stable (a Riesz basis).
 #pragma once
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include "symmetricsequences.h"
 #include "window.h"

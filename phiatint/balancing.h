@@ -3,6 +3,6 @@
 // entries that make the eigenvalues of a transition operator of high order ill-conditioned.
 #pragma once
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 Eigen::VectorXd balancing(const Eigen::MatrixXd& A);

@@ -6,7 +6,7 @@
 // from the mask's support box.
 #pragma once
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include "intoperator.h"
 #include "latticemask.h"

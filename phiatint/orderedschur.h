@@ -6,7 +6,7 @@
 // without forming Q.
 #pragma once
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 // Swaps U(k,k) and U(k+1,k+1); Q (columns) and c (the coefficients Q^* v) follow when given.
 void swapdiagonal(Eigen::MatrixXcd& U, Eigen::Index k, Eigen::MatrixXcd* Q, Eigen::VectorXcd* c);

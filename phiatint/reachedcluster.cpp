@@ -1,4 +1,5 @@
 #include "reachedcluster.h"
+#include <Eigen/Dense>
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 // Moduli within this ratio of their neighbour above belong to its cluster.
 inline constexpr double clustergap = 1e-3;

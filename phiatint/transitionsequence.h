@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include "latticemask.h"
 #include "window.h"
