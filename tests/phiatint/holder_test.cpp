@@ -1,0 +1,123 @@
+// The Hölder exponent of 1-D refinable functions whose exponent is known: the bracket must hold
+// the known value (and close where the spectrum-maximising product is short), and the report
+// line must say what the bracket is.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include <Eigen/Dense>
+
+#include "holder.h"
+#include "latticemask.h"
+#include "mask.h"
+#include "masks.h"
+#include "masksum.h"
+#include "sumrules.h"
+
+namespace {
+
+LatticeMask lattice(const Mask1& m, int d) {
+  LatticeMask P;
+  P.dims = 1;
+  P.d = d;
+  P.r = m.r;
+  P.box = Box{m.lo, m.lo + int(m.coef.size()) - 1, 0, 0};
+  for (const auto& c : m.coef) P.values.insert(P.values.end(), c.begin(), c.end());
+  return P;
+}
+
+// The file as phiatint --1d reads it.
+LatticeMask lattice(const std::string& file, int r, int d) {
+  const std::string path = std::string(EXAMPLES) + "/1d/" + file;
+  return latticemask(readmaskfile(path.c_str(), r, "cannot open\n", nullptr, nullptr), r, d);
+}
+
+int sumrules(const LatticeMask& P) {
+  const MaskSum sum = checkmasksum(P);
+  return sum.hasy ? sumruleorder(P, sum.y) : 0;
+}
+
+// Daubechies' extremal-phase mask with N vanishing moments (2N coefficients, sum 2):
+// ((1 + z) / 2)^N times the factor of P(y) = sum_(j<N) C(N-1+j, j) y^j, y = (2 - z - 1/z) / 4,
+// whose roots in z lie inside the unit circle.
+Mask1 daubechies(int N) {
+  using C = std::complex<double>;
+  std::vector<C> h{1.0};
+  auto times = [&](C a, C b) {  // h *= a + b z
+    std::vector<C> out(h.size() + 1, 0.0);
+    for (std::size_t i = 0; i < h.size(); ++i) {
+      out[i] += a * h[i];
+      out[i + 1] += b * h[i];
+    }
+    h = out;
+  };
+  for (int i = 0; i < N; ++i) times(0.5, 0.5);
+  if (N > 1) {
+    std::vector<double> p(static_cast<std::size_t>(N));  // coefficients of P, degree N - 1
+    double c = 1;
+    for (int j = 0; j < N; ++j) {
+      p[std::size_t(j)] = c;
+      c = c * (N + j) / (j + 1);
+    }
+    Eigen::MatrixXd companion = Eigen::MatrixXd::Zero(N - 1, N - 1);
+    for (int j = 0; j < N - 1; ++j) companion(0, j) = -p[std::size_t(N - 2 - j)] / p[std::size_t(N - 1)];
+    for (int j = 1; j < N - 1; ++j) companion(j, j - 1) = 1;
+    const Eigen::VectorXcd y = Eigen::EigenSolver<Eigen::MatrixXd>(companion).eigenvalues();
+    for (Eigen::Index i = 0; i < y.size(); ++i) {
+      const C b = 2.0 - 4.0 * y(i);
+      C z = (b + std::sqrt(b * b - 4.0)) / 2.0;
+      if (std::abs(z) > 1) z = 1.0 / z;
+      times(-z, 1.0);
+    }
+  }
+  double sum = 0;
+  for (const C& v : h) sum += v.real();
+  std::vector<double> a;
+  for (const C& v : h) a.push_back(2 * v.real() / sum);
+  return scalar1(0, a);
+}
+
+Mask1 ternaryhat() { return scalar1(0, {1.0 / 3, 2.0 / 3, 1, 2.0 / 3, 1.0 / 3}); }
+
+struct HolderCase {
+  const char* name;
+  LatticeMask mask;
+  double alpha;      // the known exponent
+  double digits;     // ... to this accuracy
+  bool closes;       // the bracket closes to 1e-6
+};
+
+std::vector<HolderCase> holdercases() {
+  const double d4 = 2 - std::log2(1 + std::sqrt(3.0));
+  return {
+      {"hat (file)", lattice("hat_scaling.txt", 1, 2), 1, 0, true},
+      {"cubic B-spline (file)", lattice("bspline3_scaling.txt", 1, 2), 3, 0, true},
+      {"Daubechies 4 (file)", lattice("daub4_scaling.txt", 1, 2), d4, 1e-9, true},
+      {"Daubechies 4", lattice(daubechies4(), 2), d4, 1e-9, true},
+      {"Daubechies 6", lattice(daubechies(3), 2), 1.0878, 5e-5, true},
+      {"Daubechies 8", lattice(daubechies(4), 2), 1.6179, 5e-5, true},
+      {"Daubechies 10", lattice(daubechies(5), 2), 1.9690, 5e-5, true},
+      {"cubic Hermite pair (file)", lattice("hermite_scaling.txt", 2, 2), 2, 0, true},
+      {"GHM pair (file)", lattice("ghm_scaling.txt", 2, 2), 1, 0, true},
+      {"ternary hat (file)", lattice("hat3_scaling.txt", 1, 3), 1, 0, true},
+      {"ternary hat", lattice(ternaryhat(), 3), 1, 0, true},
+  };
+}
+
+TEST(Holder, BracketsHoldTheKnownExponents) {
+  for (const HolderCase& c : holdercases()) {
+    SCOPED_TRACE(c.name);
+    const Holder h = holderexponent(c.mask, sumrules(c.mask), true);
+    ASSERT_TRUE(h.computed) << h.failure;
+    EXPECT_LE(h.lower, c.alpha + c.digits + 1e-9);
+    EXPECT_GE(h.upper, c.alpha - c.digits - 1e-9);
+    EXPECT_LE(h.lower, h.upper);
+    EXPECT_EQ(h.exact, c.closes) << h.lower << " " << h.upper;
+    EXPECT_EQ(h.productlength, int(h.product.size()));
+    EXPECT_GT(h.productlength, 0);
+  }
+}
+}  // namespace
