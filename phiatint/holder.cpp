@@ -145,7 +145,8 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
   h.jsrupper = jsr.upper;
   h.product = jsr.product;
   h.productlength = int(jsr.product.size());
-  if (jsr.lower >= 1) {
+  // Within rounding of 1 counts as 1: phi is not Hölder continuous there (the Haar box).
+  if (jsr.lower >= 1 - 1e-10) {
     h.failure = "the joint spectral radius of the restricted T_e is at least 1 (" + sixdecimals(jsr.lower) +
                 "), so it bounds no positive exponent";
     return h;

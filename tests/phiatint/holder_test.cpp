@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <Eigen/Dense>
 
 #include "holder.h"
+#include "jsr.h"
 #include "latticemask.h"
 #include "mask.h"
 #include "masks.h"
@@ -88,6 +90,7 @@ struct HolderCase {
   double alpha;      // the known exponent
   double digits;     // ... to this accuracy
   bool closes;       // the bracket closes to 1e-6
+  int sumrules = -1;  // the order passed (-1: the mask's own)
 };
 
 std::vector<HolderCase> holdercases() {
@@ -96,7 +99,7 @@ std::vector<HolderCase> holdercases() {
       {"hat (file)", lattice("hat_scaling.txt", 1, 2), 1, 0, true},
       {"cubic B-spline (file)", lattice("bspline3_scaling.txt", 1, 2), 3, 0, true},
       {"Daubechies 4 (file)", lattice("daub4_scaling.txt", 1, 2), d4, 1e-9, true},
-      {"Daubechies 4", lattice(daubechies4(), 2), d4, 1e-9, true},
+      {"Daubechies 4", lattice(daubechies(2), 2), d4, 1e-9, true},
       {"Daubechies 6", lattice(daubechies(3), 2), 1.0878, 5e-5, true},
       {"Daubechies 8", lattice(daubechies(4), 2), 1.6179, 5e-5, true},
       {"Daubechies 10", lattice(daubechies(5), 2), 1.9690, 5e-5, true},
@@ -104,13 +107,17 @@ std::vector<HolderCase> holdercases() {
       {"GHM pair (file)", lattice("ghm_scaling.txt", 2, 2), 1, 0, true},
       {"ternary hat (file)", lattice("hat3_scaling.txt", 1, 3), 1, 0, true},
       {"ternary hat", lattice(ternaryhat(), 3), 1, 0, true},
+      {"ternary quadratic B-spline", lattice(scalar1(0, {1.0 / 9, 3.0 / 9, 6.0 / 9, 7.0 / 9, 6.0 / 9, 3.0 / 9, 1.0 / 9}), 3),
+       2, 0, true},
+      // First differences only: no polytope closes, the ellipsoidal norms bound it from above.
+      {"GHM pair, one sum rule", lattice("ghm_scaling.txt", 2, 2), 1, 0, false, 1},
   };
 }
 
 TEST(Holder, BracketsHoldTheKnownExponents) {
   for (const HolderCase& c : holdercases()) {
     SCOPED_TRACE(c.name);
-    const Holder h = holderexponent(c.mask, sumrules(c.mask), true);
+    const Holder h = holderexponent(c.mask, c.sumrules >= 0 ? c.sumrules : sumrules(c.mask), true);
     ASSERT_TRUE(h.computed) << h.failure;
     EXPECT_LE(h.lower, c.alpha + c.digits + 1e-9);
     EXPECT_GE(h.upper, c.alpha - c.digits - 1e-9);
@@ -120,4 +127,84 @@ TEST(Holder, BracketsHoldTheKnownExponents) {
     EXPECT_GT(h.productlength, 0);
   }
 }
+
+struct JsrCase {
+  const char* name;
+  std::vector<Eigen::MatrixXd> B;
+  double jsr;
+  bool polytope;  // an invariant polytope closes
+  int length;     // of the spectrum-maximising product
+};
+
+Eigen::MatrixXd matrix2(double a, double b, double c, double d) {
+  Eigen::MatrixXd m(2, 2);
+  m << a, b, c, d;
+  return m;
+}
+
+TEST(Holder, JointSpectralRadiusBrackets) {
+  const double golden = (1 + std::sqrt(5.0)) / 2;
+  const std::vector<JsrCase> cases = {
+      // JSR = rho(AB)^(1/2), reached by no single matrix.
+      {"the two shears", {matrix2(1, 1, 0, 1), matrix2(1, 0, 1, 1)}, golden, true, 2},
+      // A complex leading eigenvalue: no real polytope, the ellipsoid is exact.
+      {"a rotation", {0.5 * matrix2(std::cos(1.0), -std::sin(1.0), std::sin(1.0), std::cos(1.0))}, 0.5, false, 1},
+      // The leading eigenvector spans an invariant line: the polytope closes there, the
+      // quotient is bracketed on its own.
+      {"block triangular", {matrix2(0.9, 1, 0, 0.5), matrix2(0.8, 0.3, 0, 0.4)}, 0.9, true, 1},
+      {"block triangular, the quotient larger", {matrix2(0.5, 1, 0, 0.9), matrix2(0.4, 0.3, 0, 0.8)}, 0.9, true, 1},
+  };
+  for (const JsrCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const JsrBracket j = jsrbracket(c.B);
+    EXPECT_LE(j.lower, c.jsr * (1 + 1e-12));
+    EXPECT_GE(j.upper, c.jsr * (1 - 1e-12));
+    EXPECT_LE(j.upper - j.lower, 1e-6 * c.jsr);
+    EXPECT_EQ(j.polytope, c.polytope);
+    EXPECT_EQ(int(j.product.size()), c.length);
+  }
+}
+
+TEST(Holder, RefusesWhatItCannotVouchFor) {
+  LatticeMask plane = lattice(hat1(), 2);
+  plane.dims = 2;
+  const struct {
+    const char* name;
+    LatticeMask mask;
+    int sumrules;
+    const char* why;
+  } cases[] = {
+      {"negative dilation", lattice(hat1(), -2), 2, "negative dilation"},
+      {"no sum rule", lattice(scalar1(0, {0.5, 1, 0.25}), 2), 0, "no sum rule"},
+      // The hat has two: third differences do not fill the window less three.
+      {"a sum rule too many", lattice(hat1(), 2), 3, "dimension"},
+      {"two dimensions", plane, 2, "one-dimensional"},
+      {"the Haar box: first differences do not decay", lattice(scalar1(0, {1, 1}), 2), 1, "at least 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Holder h = holderexponent(c.mask, c.sumrules, true);
+    EXPECT_FALSE(h.computed);
+    EXPECT_NE(h.failure.find(c.why), std::string::npos) << h.failure;
+    EXPECT_EQ(holderline(h), "Hölder exponent: not computed (" + h.failure + ")");
+  }
+}
+
+TEST(Holder, ReportLine) {
+  const LatticeMask hat = lattice(hat1(), 2), d4 = lattice(daubechies4(), 2);
+  EXPECT_EQ(holderline(holderexponent(hat, 2, true)), "Hölder exponent: 1.000000");
+  EXPECT_EQ(holderline(holderexponent(d4, 2, true)), "Hölder exponent: 0.550016");
+  EXPECT_EQ(holderline(holderexponent(hat, 2, false)),
+            "Hölder exponent: 1.000000 (a lower bound: the shifts of phi are not stable)");
+  // An open bracket is rounded outwards.
+  Holder open;
+  open.computed = true;
+  open.lower = 0.1234567;
+  open.upper = 0.2345671;
+  EXPECT_EQ(holderline(open), "Hölder exponent: between 0.123456 and 0.234568");
+  open.upper = std::numeric_limits<double>::infinity();
+  open.note = "why";
+  EXPECT_EQ(holderline(open), "Hölder exponent: at least 0.123456 (why)");
+}
+
 }  // namespace
