@@ -145,6 +145,48 @@ Polytope growpolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& sta
   return p;
 }
 
+// Singular values below this (relative to the largest) are those of a subspace.
+constexpr double subspacetolerance = 1e-13;
+// A polytope flatter than this is checked again in coordinates where it is round.
+constexpr double maxflatness = 1e4;
+constexpr int maxrounds = 4;
+
+Eigen::Index rankof(const Eigen::VectorXd& sv) {
+  Eigen::Index rank = 0;
+  while (rank < sv.size() && sv(rank) > subspacetolerance * sv(0)) ++rank;
+  return rank;
+}
+
+// The polytope grown, then, while it is full-dimensional but flat (its LP norms then blur the
+// thin directions), grown again from its vertices in the coordinates y = Sigma^-1 U^T x of its
+// SVD; the last round checks the images of all its vertices. Vertices in the coordinates of A.
+Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts) {
+  const Eigen::Index n = A[0].rows();
+  Polytope p = growpolytope(A, starts);
+  Eigen::MatrixXd tox = Eigen::MatrixXd::Identity(n, n);  // x = tox y
+  Eigen::MatrixXd toy = tox;                               // y = toy x
+  for (int round = 0; p.closed; ++round) {
+    Eigen::JacobiSVD<Eigen::MatrixXd> svd(p.vertices, Eigen::ComputeFullU);
+    const Eigen::VectorXd sv = svd.singularValues();
+    if (rankof(sv) < n || sv(0) <= maxflatness * sv(n - 1)) break;
+    if (round == maxrounds) {
+      p.closed = false;  // still flat: no certificate
+      break;
+    }
+    const Eigen::MatrixXd R = sv.head(n).cwiseInverse().asDiagonal() * svd.matrixU().transpose();
+    const Eigen::MatrixXd Rinv = svd.matrixU() * sv.head(n).asDiagonal();
+    toy = R * toy;
+    tox = tox * Rinv;
+    Matrices Ay;
+    for (const auto& Ae : A) Ay.push_back(toy * Ae * tox);
+    std::vector<Eigen::VectorXd> vertices;
+    for (Eigen::Index i = 0; i < p.vertices.cols(); ++i) vertices.push_back(R * p.vertices.col(i));
+    p = growpolytope(Ay, vertices);
+  }
+  p.vertices = tox * p.vertices;
+  return p;
+}
+
 double twonorm(const Eigen::MatrixXd& A) {
   if (A.rows() == 1) return std::abs(A(0, 0));
   const Eigen::MatrixXd G = A.transpose() * A;
@@ -238,16 +280,14 @@ JsrBracket bracket(const Matrices& B) {
   }
   Matrices A;
   for (const auto& Be : B) A.push_back(Be / out.lower);
-  Polytope p = growpolytope(A, starts);
+  Polytope p = closepolytope(A, starts);
   if (!p.closed) {
     out.upper = normbound(B, out.lower);
     return out;
   }
   const double onpolytope = out.lower * std::max(1.0, p.maxnorm) * (1 + 1e-12);
   Eigen::JacobiSVD<Eigen::MatrixXd> svd(p.vertices, Eigen::ComputeFullU);
-  const Eigen::VectorXd sv = svd.singularValues();
-  Eigen::Index rank = 0;
-  while (rank < sv.size() && sv(rank) > 1e-9 * sv(0)) ++rank;
+  const Eigen::Index rank = rankof(svd.singularValues());
   if (rank == n) {
     out.upper = onpolytope;
     out.polytope = true;
