@@ -106,6 +106,10 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
     h.failure = "the Hölder exponent is not computed for a negative dilation";
     return h;
   }
+  if (P.d < 2) {
+    h.failure = "the Hölder exponent needs a dilation of at least 2";
+    return h;
+  }
   if (sumrules < 1) {
     h.failure = "the mask satisfies no sum rule, so there are no differences to measure it by";
     return h;
