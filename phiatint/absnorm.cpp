@@ -84,7 +84,7 @@ double absconvnorm(const Eigen::MatrixXd& V, const Eigen::VectorXd& x) {
   for (int i = 0; i < n; ++i) tab.t.row(n) -= tab.t.row(i);
   for (int i = 0; i < n; ++i) tab.t(n, 2 * m + i) = 0.0;
   tab.minimise(tab.columns);
-  if (-tab.t(n, tab.columns) > 1e-9) return inf;  // x is not in the span of the vertices
+  if (-tab.t(n, tab.columns) > 1e-10) return inf;  // x is not in the span of the vertices
   // Drive the artificials at level zero out of the basis where a real column can take their row.
   for (int i = 0; i < n; ++i) {
     if (tab.basis[std::size_t(i)] < 2 * m) continue;

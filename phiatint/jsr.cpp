@@ -148,7 +148,7 @@ Polytope growpolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& sta
 // Singular values below this (relative to the largest) are those of a subspace.
 constexpr double subspacetolerance = 1e-13;
 // A polytope flatter than this is checked again in coordinates where it is round.
-constexpr double maxflatness = 1e4;
+constexpr double maxflatness = 10;
 constexpr int maxrounds = 4;
 
 Eigen::Index rankof(const Eigen::VectorXd& sv) {
@@ -285,7 +285,7 @@ JsrBracket bracket(const Matrices& B) {
     out.upper = normbound(B, out.lower);
     return out;
   }
-  const double onpolytope = out.lower * std::max(1.0, p.maxnorm) * (1 + 1e-12);
+  const double onpolytope = out.lower * std::max(1.0, p.maxnorm) * (1 + 1e-10);
   Eigen::JacobiSVD<Eigen::MatrixXd> svd(p.vertices, Eigen::ComputeFullU);
   const Eigen::Index rank = rankof(svd.singularValues());
   if (rank == n) {
