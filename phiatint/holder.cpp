@@ -87,6 +87,10 @@ Eigen::MatrixXd invariantclosure(const Matrices& T, const Eigen::MatrixXd& S, do
 
 double logbase(double x, int d) { return std::log(x) / std::log(double(d)); }
 
+// Outward rounding to six decimals, ignoring the last 1e-9 (below what the certificates resolve).
+double downward(double x) { return std::floor(x * 1e6 + 1e-3) / 1e6; }
+double upward(double x) { return std::ceil(x * 1e6 - 1e-3) / 1e6; }
+
 std::string sixdecimals(double x) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.6f", x);
@@ -166,6 +170,13 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
   h.lower = -logbase(jsr.upper, d);
   h.upper = jsr.lower > floor ? -logbase(jsr.lower, d) : std::numeric_limits<double>::infinity();
   if (!std::isfinite(h.upper)) h.note = "the products' spectral radii are below what double precision resolves";
+  // Differences of order k measure smoothness up to k only: a bracket reaching k says the mask
+  // has more sum rules than k (an order counted at its cap) and alpha is at least k.
+  if (h.upper >= k - holdertolerance) {
+    h.lower = std::min(h.lower, double(k));
+    h.upper = std::numeric_limits<double>::infinity();
+    h.note = "differences of order " + std::to_string(k) + " measure no further";
+  }
   h.exact = h.upper - h.lower <= holdertolerance;
   return h;
 }
@@ -176,10 +187,10 @@ std::string holderline(const Holder& h) {
   if (h.exact)
     line += sixdecimals(h.upper);
   else if (!std::isfinite(h.upper))
-    line += "at least " + sixdecimals(std::floor(h.lower * 1e6) / 1e6) + " (" + h.note + ")";
+    line += "at least " + sixdecimals(downward(h.lower)) + " (" + h.note + ")";
   else
-    line += "between " + sixdecimals(std::floor(h.lower * 1e6) / 1e6) + " and " +
-            sixdecimals(std::ceil(h.upper * 1e6) / 1e6);
+    line += "between " + sixdecimals(downward(h.lower)) + " and " +
+            sixdecimals(upward(h.upper));
   if (h.lowerboundonly) line += " (a lower bound: the shifts of phi are not stable)";
   return line;
 }

@@ -196,6 +196,9 @@ TEST(Holder, ReportLine) {
   EXPECT_EQ(holderline(holderexponent(d4, 2, true)), "Hölder exponent: 0.550016");
   EXPECT_EQ(holderline(holderexponent(hat, 2, false)),
             "Hölder exponent: 1.000000 (a lower bound: the shifts of phi are not stable)");
+  // Fewer sum rules than the mask has: first differences see Lipschitz and no further.
+  EXPECT_EQ(holderline(holderexponent(lattice(cubic1(), 2), 1, true)),
+            "Hölder exponent: at least 1.000000 (differences of order 1 measure no further)");
   // An open bracket is rounded outwards.
   Holder open;
   open.computed = true;
