@@ -11,9 +11,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 
-#include "endrun.h"
+#include "runerror.h"
 #include "fixedfmt.h"
 #include "linecasc.h"
 #include "membudget.h"
@@ -36,7 +37,7 @@ int blocklength(const LineRun& run) {
   const double persample =
       2 * matrix + (run.b.length + 2.0) * run.r * sizeof(double) + slotsperthread * linebytes(run.r);
   const double target = std::clamp(double(1 << 20) / persample, 64.0, 2048.0);
-  return int(std::min<double>(target, double(run.N[std::size_t(run.n)]) + 1));
+  return int(std::min<double>(target, double(lastline(run)) + 1));
 }
 
 // capacity[n-1] = block; a window of S indices of level q reads at most (S - 1 + La) / D + 1
@@ -61,7 +62,7 @@ double textbytes(const LineRun& run) {
 double threadbytes(const LineRun& run) {
   const double matrix = double(run.r) * run.r * sizeof(double);
   const double columns = double(run.stream.block) * run.r * sizeof(double) * (run.b.length + 2.0);
-  double bytes = columns + slotsperthread * textbytes(run);
+  double bytes = columns + slotsperthread * textbytes(run) + exactthreadbytes(run);
   for (int q = 2; q <= run.n - 1; ++q) bytes += double(run.stream.capacity[std::size_t(q)]) * matrix;
   return bytes;
 }
@@ -74,6 +75,7 @@ BlockWork allocblockwork(const LineRun& run) {
   work.columns = allocmatrix(std::int64_t(run.stream.block) * (run.b.length + 1), run.r);
   work.cursors.resize(std::size_t(run.b.length) + 1);
   work.w = allocmatrix(run.stream.block, run.r);
+  work.exact = allocexactwork(run);
   return work;
 }
 
@@ -87,7 +89,7 @@ std::size_t formatblock(const LineRun& run, const BlockWork& work, int i0, int i
   for (std::int64_t i = i0; i <= i1; ++i) {
     if (text.size() - used < longest) text.resize(2 * text.size() + longest);
     char* out = text.data() + used;
-    out = textio::putfixed24(out, double(i) / double(Gout) + x0);
+    out = textio::putfixed24(out, lineabscissa(run, i, x0, Gout));
     *out++ = ' ';
     const double* sample = w + std::size_t(i - i0) * r;
     for (std::size_t j = 0; j < r; ++j) {
@@ -108,13 +110,13 @@ void planstream(LineRun& run) {
   s.capacity = windowcapacities(run, s.block);
   const double shared = double(run.r) * run.r * sizeof(double);
   const double each = threadbytes(run);
-  const std::int64_t blocks = (std::int64_t(run.N[std::size_t(run.n)]) + s.block) / s.block;
+  const std::int64_t blocks = (std::int64_t(lastline(run)) + s.block) / s.block;
   // As many threads as the blocks and the memory allow, their stacks included; the result is
   // the same for any number.
   textio::fitthreads(shared + each * omp_get_max_threads());
   int threads = int(std::min<std::int64_t>(omp_get_max_threads(), blocks));
   while (threads > 1 && !textio::fitsinmemory(shared + threads * each)) --threads;
-  if (!textio::fitsinmemory(shared + each)) failrun(1, "Could not allocate memery!\n");
+  if (!textio::fitsinmemory(shared + each)) throw textio::memoryfailure();
 
   s.zero = allocmatrixsequence(0, 0, run.r);
   s.work.clear();
@@ -132,14 +134,15 @@ void planstream(LineRun& run) {
 // not keep the others' processors busy.
 void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
   SampleStream& s = run.stream;
-  const int top = run.N[std::size_t(run.n)];
+  const int top = lastline(run);
   const std::int64_t blocks = (std::int64_t(top) + s.block) / s.block;
   const std::int64_t slots = std::int64_t(s.text.size());
   std::vector<std::size_t> length(s.text.size(), 0);
   std::vector<std::int64_t> ready(s.text.size(), -1);  // the block whose text a slot holds
   std::int64_t next = 0, written = 0;
   int waiting = 0;  // threads asleep until their slot is free
-  bool writing = false, failed = false, nomemory = false;
+  bool writing = false, failed = false;
+  std::exception_ptr blockfailure;
   std::mutex lock;
   std::condition_variable slotfree;
   double bytes = 0;  // handed to the file, counted by the writer
@@ -160,13 +163,16 @@ void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
       hold.unlock();
       const int i0 = int(k * s.block);
       const int i1 = int(std::min<std::int64_t>(top, (k + 1) * s.block - 1));
-      blocksamples(run, work, i0, i1);
-      // No exception may leave the team: a block that finds no memory for its text stops all.
+      // No exception may leave the team: a block that fails (no memory for its text) stops all,
+      // and the first failure is rethrown once the team is done.
       try {
+        if (run.exact.on) exactsamples(run, work, i0, i1);
+        else blocksamples(run, work, i0, i1);
         length[slot] = formatblock(run, work, i0, i1, x0, Gout, s.text[slot]);
-      } catch (const std::bad_alloc&) {
+      } catch (...) {
         hold.lock();
-        failed = nomemory = true;
+        if (!blockfailure) blockfailure = std::current_exception();
+        failed = true;
         slotfree.notify_all();
         break;
       }
@@ -193,5 +199,5 @@ void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
     }
   }
   textio::endprogress(progress);
-  if (nomemory) throw std::bad_alloc();
+  if (blockfailure) std::rethrow_exception(blockfailure);
 }

@@ -14,6 +14,7 @@
 #include "linecascrun.h"
 #include "linerun.h"
 #include "membudget.h"
+#include "runerror.h"
 #include "runprogram.h"
 
 namespace {
@@ -216,7 +217,8 @@ const std::string usage = "Usage: linecasc multi scalmask wavmask datafile itera
 
 const std::vector<BadCase> badcases{
         BadCase{"FourArguments", {"1", "S", "W", "O"}, hattext, difftext, usage, 255},
-        BadCase{"SevenArguments", {"1", "S", "W", "O", "3", "2", "x"}, hattext, difftext, usage, 255},
+        // Seven arguments name a PhiatInt file; eight are too many.
+        BadCase{"EightArguments", {"1", "S", "W", "O", "3", "2", "x", "y"}, hattext, difftext, usage, 255},
         BadCase{"NoMultiplicity", {"abc", "S", "W", "O", "3"}, hattext, difftext,
                 "Bad multiplicity \"abc\": it must be an integer of at least 1.\n", 255},
         BadCase{"IterationOne", {"1", "S", "W", "O", "1"}, hattext, difftext,
@@ -280,7 +282,13 @@ TEST(LinecascMemoryDeathTest, StorageBeyondTheBudget) {
       {
         if (!std::freopen("/dev/null", "w", stdout)) std::abort();
         textio::capmemory(4096);  // the masks' few bytes fit; one block of samples does not
-        runlinecasc(int(words.size()), argv.data());
+        try {
+          runlinecasc(int(words.size()), argv.data());
+        } catch (const textio::RunError& e) {
+          std::fprintf(stderr, "%s\n", e.message.c_str());
+          std::exit(e.kind == textio::Kind::memory ? e.status : 99);
+        }
+        std::exit(0);
       },
       testing::ExitedWithCode(1), testing::Eq("Could not allocate memery!\n"));
   EXPECT_FALSE(fileexists(out));
