@@ -17,9 +17,13 @@ struct Tableau {
   int rows() const { return int(basis.size()); }
 
   void pivot(int row, int col) {
-    t.row(row) /= t(row, col);
-    for (int i = 0; i < t.rows(); ++i)
-      if (i != row && t(i, col) != 0.0) t.row(i) -= t(i, col) * t.row(row);
+    // The pivot and the multipliers are copied: they are entries of the rows being updated.
+    const double p = t(row, col);
+    t.row(row) /= p;
+    for (int i = 0; i < t.rows(); ++i) {
+      const double f = t(i, col);
+      if (i != row && f != 0.0) t.row(i) -= f * t.row(row);
+    }
     basis[std::size_t(row)] = col;
   }
 
@@ -65,7 +69,8 @@ double absconvnorm(const Eigen::MatrixXd& V, const Eigen::VectorXd& x) {
   const double xscale = x.cwiseAbs().maxCoeff();
   if (xscale == 0.0) return 0.0;
   if (m == 0) return inf;
-  // Columns: c+ (m), c- (m), artificials (n); rows flipped so that the right side is >= 0.
+  // Columns: c+ (m), c- (m), artificials (n); rows flipped so that the right side is >= 0. The
+  // right side is x / max |x_i|, so the tolerances are relative to x; the cost scales back.
   Tableau tab;
   tab.columns = 2 * m + n;
   tab.t = Eigen::MatrixXd::Zero(n + 1, tab.columns + 1);
@@ -73,8 +78,8 @@ double absconvnorm(const Eigen::MatrixXd& V, const Eigen::VectorXd& x) {
   for (int i = 0; i < n; ++i) {
     const double sign = x(i) < 0 ? -1.0 : 1.0;
     for (int j = 0; j < m; ++j) {
-      tab.t(i, j) = sign * V(i, j) / xscale;
-      tab.t(i, m + j) = -sign * V(i, j) / xscale;
+      tab.t(i, j) = sign * V(i, j);
+      tab.t(i, m + j) = -sign * V(i, j);
     }
     tab.t(i, 2 * m + i) = 1.0;
     tab.t(i, tab.columns) = sign * x(i) / xscale;

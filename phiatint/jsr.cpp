@@ -90,8 +90,9 @@ Eigen::MatrixXd productof(const Matrices& B, const std::vector<int>& word) {
   return P;
 }
 
-// The real leading eigenvectors of a product (all of those of largest modulus); none when one
-// of them is complex, which a real polytope cannot hold.
+// The leading eigenvectors of a product (all of those of largest modulus), the real and the
+// imaginary part of a complex one (whose orbit no finite real polytope holds exactly: it then
+// serves the operator-norm bound).
 std::vector<Eigen::VectorXd> leadingvectors(const Eigen::MatrixXd& P) {
   Eigen::EigenSolver<Eigen::MatrixXd> es(P, true);
   const Eigen::VectorXcd ev = es.eigenvalues();
@@ -100,9 +101,11 @@ std::vector<Eigen::VectorXd> leadingvectors(const Eigen::MatrixXd& P) {
   if (top == 0.0) return out;
   for (Eigen::Index i = 0; i < ev.size(); ++i) {
     if (std::abs(ev(i)) < top * (1 - 1e-8)) continue;
-    if (std::abs(ev(i).imag()) > 1e-10 * top) return {};
     Eigen::VectorXd v = es.eigenvectors().col(i).real();
-    out.push_back(v / v.norm());
+    if (v.norm() > 0) out.push_back(v / v.norm());
+    if (std::abs(ev(i).imag()) <= 1e-10 * top) continue;
+    v = es.eigenvectors().col(i).imag();
+    if (v.norm() > 0) out.push_back(v / v.norm());
   }
   return out;
 }
@@ -185,6 +188,25 @@ Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& st
   }
   p.vertices = tox * p.vertices;
   return p;
+}
+
+// max over e and the vertices v of ||A_e v|| in the polytope: the norm of every A_e in the
+// polytope's norm, computed where the polytope is round; infinite when it is not full-dimensional.
+double operatornorm(const Matrices& A, const Eigen::MatrixXd& V) {
+  const Eigen::Index n = A[0].rows();
+  if (V.cols() < n) return std::numeric_limits<double>::infinity();
+  Eigen::JacobiSVD<Eigen::MatrixXd> svd(V, Eigen::ComputeFullU);
+  const Eigen::VectorXd sv = svd.singularValues();
+  if (rankof(sv) < n) return std::numeric_limits<double>::infinity();
+  const Eigen::MatrixXd R = sv.head(n).cwiseInverse().asDiagonal() * svd.matrixU().transpose();
+  const Eigen::MatrixXd Rinv = svd.matrixU() * sv.head(n).asDiagonal();
+  const Eigen::MatrixXd W = R * V;
+  double norm = 0;
+  for (const auto& Ae : A) {
+    const Eigen::MatrixXd images = R * Ae * Rinv * W;
+    for (Eigen::Index i = 0; i < W.cols(); ++i) norm = std::max(norm, absconvnorm(W, images.col(i)));
+  }
+  return norm;
 }
 
 double twonorm(const Eigen::MatrixXd& A) {
@@ -282,7 +304,8 @@ JsrBracket bracket(const Matrices& B) {
   for (const auto& Be : B) A.push_back(Be / out.lower);
   Polytope p = closepolytope(A, starts);
   if (!p.closed) {
-    out.upper = normbound(B, out.lower);
+    const double onpolytope = out.lower * operatornorm(A, p.vertices) * (1 + 1e-10);
+    out.upper = std::min(onpolytope, normbound(B, out.lower));
     return out;
   }
   const double onpolytope = out.lower * std::max(1.0, p.maxnorm) * (1 + 1e-10);
