@@ -13,6 +13,7 @@ struct Tableau {
   Eigen::MatrixXd t;
   std::vector<int> basis;
   int columns = 0;  // variables, the right side excluded
+  long long pivots = 0;
 
   int rows() const { return int(basis.size()); }
 
@@ -25,6 +26,7 @@ struct Tableau {
       if (i != row && f != 0.0) t.row(i) -= f * t.row(row);
     }
     basis[std::size_t(row)] = col;
+    ++pivots;
   }
 
   // Minimises the cost row over the columns below `allowed`; false when unbounded.
@@ -63,7 +65,7 @@ struct Tableau {
 
 }  // namespace
 
-double absconvnorm(const Eigen::MatrixXd& V, const Eigen::VectorXd& x) {
+double absconvnorm(const Eigen::MatrixXd& V, const Eigen::VectorXd& x, double* work) {
   const int n = int(V.rows()), m = int(V.cols());
   const double inf = std::numeric_limits<double>::infinity();
   const double xscale = x.cwiseAbs().maxCoeff();
@@ -88,8 +90,12 @@ double absconvnorm(const Eigen::MatrixXd& V, const Eigen::VectorXd& x) {
   // Phase 1: minimise the sum of the artificials (its cost row, reduced by the basis).
   for (int i = 0; i < n; ++i) tab.t.row(n) -= tab.t.row(i);
   for (int i = 0; i < n; ++i) tab.t(n, 2 * m + i) = 0.0;
+  auto charged = [&](double value) {
+    if (work) *work += double(tab.pivots + 1) * double(n + 1) * double(tab.columns + 1);
+    return value;
+  };
   tab.minimise(tab.columns);
-  if (-tab.t(n, tab.columns) > 1e-10) return inf;  // x is not in the span of the vertices
+  if (-tab.t(n, tab.columns) > 1e-10) return charged(inf);  // x is not in the span of the vertices
   // Drive the artificials at level zero out of the basis where a real column can take their row.
   for (int i = 0; i < n; ++i) {
     if (tab.basis[std::size_t(i)] < 2 * m) continue;
@@ -105,6 +111,6 @@ double absconvnorm(const Eigen::MatrixXd& V, const Eigen::VectorXd& x) {
     const int b = tab.basis[std::size_t(i)];
     if (b < 2 * m) tab.t.row(n) -= tab.t.row(i);
   }
-  if (!tab.minimise(2 * m)) return inf;
-  return -tab.t(n, tab.columns) * xscale;
+  if (!tab.minimise(2 * m)) return charged(inf);
+  return charged(-tab.t(n, tab.columns) * xscale);
 }

@@ -11,5 +11,6 @@
 
 #include <Eigen/Dense>
 
-// The vertices as columns; x of the same length.
-double absconvnorm(const Eigen::MatrixXd& V, const Eigen::VectorXd& x);
+// The vertices as columns; x of the same length. work (when given) grows by the size of the
+// tableau times the pivots taken.
+double absconvnorm(const Eigen::MatrixXd& V, const Eigen::VectorXd& x, double* work = nullptr);

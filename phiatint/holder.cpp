@@ -148,13 +148,15 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
     h.failure = "the differences do not span a space the T_e keep (rounding)";
     return h;
   }
-  const JsrBracket jsr = jsrbracket(B);
+  // Within rounding of 1 counts as 1: phi is not Hölder continuous there (the Haar box).
+  const double atleastone = 1 - 1e-10;
+  const JsrBracket jsr = jsrbracket(B, atleastone);
   h.jsrlower = jsr.lower;
   h.jsrupper = jsr.upper;
+  h.vertices = jsr.vertices;
   h.product = jsr.product;
   h.productlength = int(jsr.product.size());
-  // Within rounding of 1 counts as 1: phi is not Hölder continuous there (the Haar box).
-  if (jsr.lower >= 1 - 1e-10) {
+  if (jsr.lower >= atleastone) {
     h.failure = "the joint spectral radius of the restricted T_e is at least 1 (" + sixdecimals(jsr.lower) +
                 "), so it bounds no positive exponent";
     return h;

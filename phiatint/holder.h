@@ -34,6 +34,7 @@ struct Holder {
   int blocks = 0;               // of the window
   int dimension = 0;            // of the restricted space
   double jsrlower = 0, jsrupper = 0;
+  int vertices = 0;             // of the last invariant polytope grown (0: none)
 };
 
 // The tolerance to which a closed bracket agrees.

@@ -15,7 +15,17 @@ constexpr double tietolerance = 1e-9;
 constexpr std::size_t maxcandidates = 12;
 // A vertex image with polytope norm above 1 + this becomes a vertex.
 constexpr double vertextolerance = 1e-9;
-constexpr int maxvertices = 400;
+// The polytope's vertex budget: growing m vertices costs about d n^2 m^2 (the LPs), kept below
+// this, between these bounds; polytopework bounds what the LPs cost (tableau entries times pivots)
+// over all rounds, and as much again for the operator norm.
+constexpr double vertexwork = 1.2e8;
+constexpr double polytopework = 2e9;
+constexpr int minvertices = 100, maxvertices = 3000;
+
+int vertexbudget(int d, Eigen::Index n) {
+  const double m = std::sqrt(vertexwork / (double(d) * double(n) * double(n)));
+  return int(std::clamp(m, double(minvertices), double(maxvertices)));
+}
 // Lyndon words searched (about d^L / L of length L), scaled down for large matrices.
 constexpr double searchwords = 30000;
 constexpr int maxsearchlength = 14;
@@ -117,7 +127,8 @@ struct Polytope {
 };
 
 // Grows the polytope of A_e (already divided by the lower bound) from the start vertices.
-Polytope growpolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts) {
+// work: what the LPs have cost so far (tableau size times pivots), shared by the rounds.
+Polytope growpolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts, double& work) {
   const Eigen::Index n = A[0].rows();
   Polytope p;
   std::vector<Eigen::VectorXd> V;
@@ -131,12 +142,12 @@ Polytope growpolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& sta
   for (std::size_t next = 0; next < V.size(); ++next) {
     for (const auto& Ae : A) {
       Eigen::VectorXd y = Ae * V[next];
-      const double norm = absconvnorm(asmatrix(), y);
+      const double norm = absconvnorm(asmatrix(), y, &work);
+      if (work > polytopework || (norm > 1 + vertextolerance && int(V.size()) >= vertexbudget(int(A.size()), n))) {
+        p.vertices = asmatrix();
+        return p;  // not closed
+      }
       if (norm > 1 + vertextolerance) {
-        if (int(V.size()) >= maxvertices) {
-          p.vertices = asmatrix();
-          return p;
-        }
         V.push_back(y);
       } else {
         p.maxnorm = std::max(p.maxnorm, norm);
@@ -165,7 +176,8 @@ Eigen::Index rankof(const Eigen::VectorXd& sv) {
 // SVD; the last round checks the images of all its vertices. Vertices in the coordinates of A.
 Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts) {
   const Eigen::Index n = A[0].rows();
-  Polytope p = growpolytope(A, starts);
+  double work = 0;
+  Polytope p = growpolytope(A, starts, work);
   Eigen::MatrixXd tox = Eigen::MatrixXd::Identity(n, n);  // x = tox y
   Eigen::MatrixXd toy = tox;                               // y = toy x
   for (int round = 0; p.closed; ++round) {
@@ -184,7 +196,7 @@ Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& st
     for (const auto& Ae : A) Ay.push_back(toy * Ae * tox);
     std::vector<Eigen::VectorXd> vertices;
     for (Eigen::Index i = 0; i < p.vertices.cols(); ++i) vertices.push_back(R * p.vertices.col(i));
-    p = growpolytope(Ay, vertices);
+    p = growpolytope(Ay, vertices, work);
   }
   p.vertices = tox * p.vertices;
   return p;
@@ -201,10 +213,13 @@ double operatornorm(const Matrices& A, const Eigen::MatrixXd& V) {
   const Eigen::MatrixXd R = sv.head(n).cwiseInverse().asDiagonal() * svd.matrixU().transpose();
   const Eigen::MatrixXd Rinv = svd.matrixU() * sv.head(n).asDiagonal();
   const Eigen::MatrixXd W = R * V;
-  double norm = 0;
+  double norm = 0, work = 0;
   for (const auto& Ae : A) {
     const Eigen::MatrixXd images = R * Ae * Rinv * W;
-    for (Eigen::Index i = 0; i < W.cols(); ++i) norm = std::max(norm, absconvnorm(W, images.col(i)));
+    for (Eigen::Index i = 0; i < W.cols(); ++i) {
+      norm = std::max(norm, absconvnorm(W, images.col(i), &work));
+      if (work > polytopework) return std::numeric_limits<double>::infinity();
+    }
   }
   return norm;
 }
@@ -266,7 +281,7 @@ double normbound(const Matrices& B, double lower) {
   return best * scale * (1 + 1e-12);
 }
 
-JsrBracket bracket(const Matrices& B) {
+JsrBracket bracket(const Matrices& B, double enough) {
   JsrBracket out;
   const Eigen::Index n = B[0].rows();
   if (n == 0) return out;
@@ -287,6 +302,10 @@ JsrBracket bracket(const Matrices& B) {
   std::stable_sort(s.candidates.begin(), s.candidates.end(),
                    [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
   out.product = s.candidates.empty() ? std::vector<int>{0} : s.candidates.front().first;
+  if (out.lower >= enough) {
+    out.upper = std::numeric_limits<double>::infinity();
+    return out;
+  }
   if (!(out.lower > 0)) {
     out.upper = normbound(B, 0.0);
     return out;
@@ -303,6 +322,7 @@ JsrBracket bracket(const Matrices& B) {
   Matrices A;
   for (const auto& Be : B) A.push_back(Be / out.lower);
   Polytope p = closepolytope(A, starts);
+  out.vertices = int(p.vertices.cols());
   if (!p.closed) {
     const double onpolytope = out.lower * operatornorm(A, p.vertices) * (1 + 1e-10);
     out.upper = std::min(onpolytope, normbound(B, out.lower));
@@ -329,7 +349,7 @@ JsrBracket bracket(const Matrices& B) {
     out.upper = normbound(B, out.lower);
     return out;
   }
-  JsrBracket q = bracket(quotient);
+  JsrBracket q = bracket(quotient, enough);
   out.upper = std::max(onpolytope, q.upper);
   out.polytope = q.polytope;
   if (q.lower > out.lower) {
@@ -347,7 +367,7 @@ double spectralradius(const Eigen::MatrixXd& A) {
   return Eigen::EigenSolver<Eigen::MatrixXd>(A, false).eigenvalues().cwiseAbs().maxCoeff();
 }
 
-JsrBracket jsrbracket(const std::vector<Eigen::MatrixXd>& B) {
+JsrBracket jsrbracket(const std::vector<Eigen::MatrixXd>& B, double enough) {
   if (B.empty()) return {};
-  return bracket(B);
+  return bracket(B, enough);
 }

@@ -16,6 +16,7 @@
 // Every budget counts work, not time, so the bracket found is the same on every run.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,12 @@ struct JsrBracket {
   double upper = 0;
   std::vector<int> product;  // the candidate s.m.p.: B_(product[0]) B_(product[1]) ...
   bool polytope = false;     // the upper bound came from invariant polytopes alone
+  int vertices = 0;          // of the last polytope grown
 };
 
-JsrBracket jsrbracket(const std::vector<Eigen::MatrixXd>& B);
+// A lower bound reaching `enough` ends the search: the upper bound is then left infinite.
+JsrBracket jsrbracket(const std::vector<Eigen::MatrixXd>& B,
+                      double enough = std::numeric_limits<double>::infinity());
 
 // The spectral radius of a real square matrix.
 double spectralradius(const Eigen::MatrixXd& A);
