@@ -9,11 +9,14 @@
 // of the candidates: each image A_e v of a vertex whose polytope norm exceeds 1 + 1e-9 becomes
 // a vertex. When the grown polytope spans only a subspace S (then invariant), the JSR is the
 // larger of the one on S and the one on the quotient, which is bracketed the same way.
-// Where no polytope closes, the bound is max(theta, max ||product||^(1/t)) over the words of
-// length t none of whose prefixes has ||.||^(1/length) <= theta, in an ellipsoidal norm fitted to
-// the matrices (every long product splits into such blocks).
+// A complex leading eigenvector starts the polytope from its real and imaginary parts. Where no
+// polytope closes within its budget, the bound is the smaller of lower * max_e ||A_e|| in the
+// norm of the polytope reached and max(theta, max ||product||^(1/t)) over the words of length t
+// none of whose prefixes has ||.||^(1/length) <= theta, in an ellipsoidal norm fitted to the
+// matrices (every long product splits into such blocks).
 //
-// Every budget counts work, not time, so the bracket found is the same on every run.
+// Every budget counts work (products, simplex pivots times tableau size), not time, so the
+// bracket found is the same on every run and every machine.
 #pragma once
 
 #include <limits>
