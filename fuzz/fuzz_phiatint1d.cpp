@@ -12,6 +12,8 @@
 #include "sumrules.h"
 #include "transition.h"
 
+using namespace phiatint;
+
 namespace {
 
 constexpr long long smallproblem = 48;
@@ -24,7 +26,7 @@ void check(int r, int d) {
   if (transitionwindow(P).points() * r * r > smallproblem) return;
   MaskSum sum = checkmasksum(P);
   const int sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
-  Sobolev sobolev = sobolevexponent(P, sumrules);
+  Sobolev sobolev = sobolevexponent(P, sum, sumrules);
   static std::FILE* sink = std::fopen("/dev/null", "w");
   if (sobolev.computed) printlinereport(sink, P, sum, sumrules, sobolev);
 }

@@ -15,6 +15,8 @@
 #include "sumrules.h"
 #include "transition.h"
 
+using namespace phiatint;
+
 namespace {
 
 // Dense eigenproblems of this many unknowns stay within milliseconds under the sanitizers.
@@ -35,7 +37,7 @@ void check(int r) {
   MaskSum sum = checkmasksum(L);
   Spectrum eigs = intspectrum(T, scale);
   const int sumrules = sum.hasy ? sumruleorder(L, sum.y) : 0;
-  Sobolev sobolev = sobolevexponent(L, sumrules);
+  Sobolev sobolev = sobolevexponent(L, sum, sumrules);
   IntValues values;
   if (sum.hasy) values = intvalues(T, pts, sum.y);
   vouch(values, eigs.atone, scale);

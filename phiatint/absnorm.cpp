@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace phiatint {
+
 namespace {
 
 constexpr double pivottolerance = 1e-11;
@@ -114,3 +116,5 @@ double absconvnorm(const Eigen::MatrixXd& V, const Eigen::VectorXd& x, double* w
   if (!tab.minimise(2 * m)) return charged(inf);
   return charged(-tab.t(n, tab.columns) * xscale);
 }
+
+}  // namespace phiatint

@@ -11,6 +11,10 @@
 
 #include <Eigen/Core>
 
+namespace phiatint {
+
 // The vertices as columns; x of the same length. work (when given) grows by the size of the
 // tableau times the pivots taken.
 double absconvnorm(const Eigen::MatrixXd& V, const Eigen::VectorXd& x, double* work = nullptr);
+
+}  // namespace phiatint

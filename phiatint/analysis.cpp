@@ -18,6 +18,8 @@
 #include "runerror.h"
 #include "sumrules.h"
 
+namespace phiatint {
+
 int multiplicityof(const char* text) {
   // The whole text must be the number (gridcasc takes the leading digits; a new program can
   // afford to refuse "2x"). The message is gridcasc's.
@@ -84,3 +86,5 @@ Analysis1D analysemask1d(const char* path, int r, int d) {
   a.ints = lineintegers(a.P, a.sum);
   return a;
 }
+
+}  // namespace phiatint

@@ -16,6 +16,8 @@
 #include "report.h"
 #include "transition.h"
 
+namespace phiatint {
+
 // A multiplicity (1..79) and a dilation (2..32768 in magnitude), each the whole of its text.
 int multiplicityof(const char* text);
 int dilationof(const char* text);
@@ -41,3 +43,5 @@ struct Analysis1D {
 };
 
 Analysis1D analysemask1d(const char* path, int r, int d);
+
+}  // namespace phiatint

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <complex>
 
+namespace phiatint {
+
 namespace {
 
 constexpr int maxrefinements = 6;
@@ -72,3 +74,5 @@ double gramratio(const Eigen::VectorXd& Phi, const Window& w, int r, int dims) {
     }
   return largest > 0 ? least / largest : -1.0;
 }
+
+}  // namespace phiatint

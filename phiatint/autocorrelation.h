@@ -13,6 +13,8 @@
 #include "symmetricsequences.h"
 #include "window.h"
 
+namespace phiatint {
+
 // Refines the approximate eigenvector u (symmetric coordinates) of Ts for 1; returns the
 // residual |Ts Phi - Phi| / |Phi| reached, or a negative number when the bordered system is
 // singular (the eigenvalue 1 is not simple) and u is kept as it is.
@@ -22,3 +24,5 @@ double refineeigenvector(const Eigen::MatrixXd& Ts, Eigen::VectorXd& u);
 // that the rational points where dependent shifts put their zeros are on it) of the least
 // eigenvalue of G(xi), relative to the largest; Phi as a sequence on the window.
 double gramratio(const Eigen::VectorXd& Phi, const Window& w, int r, int dims);
+
+}  // namespace phiatint

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace phiatint {
+
 Eigen::VectorXd balancing(const Eigen::MatrixXd& A) {
   const Eigen::Index n = A.rows();
   Eigen::VectorXd D = Eigen::VectorXd::Ones(n);
@@ -37,3 +39,4 @@ Eigen::VectorXd balancing(const Eigen::MatrixXd& A) {
   return D;
 }
 
+}  // namespace phiatint

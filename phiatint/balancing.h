@@ -5,4 +5,8 @@
 
 #include <Eigen/Core>
 
+namespace phiatint {
+
 Eigen::VectorXd balancing(const Eigen::MatrixXd& A);
+
+}  // namespace phiatint

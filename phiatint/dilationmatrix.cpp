@@ -4,6 +4,8 @@
 #include <cmath>
 #include <complex>
 
+namespace phiatint {
+
 namespace {
 
 std::array<std::complex<double>, 2> eigenvalues(const DilationMatrix& m) {
@@ -60,3 +62,5 @@ Box attractorbox(const DilationMatrix& m, const Box& offsets) {
   return Box{int(std::ceil(lo[0] - slack)), int(std::floor(hi[0] + slack)), int(std::ceil(lo[1] - slack)),
              int(std::floor(hi[1] + slack))};
 }
+
+}  // namespace phiatint

@@ -14,6 +14,8 @@
 
 using DilationMatrix = std::array<long long, 4>;  // [[m0, m1], [m2, m3]]
 
+namespace phiatint {
+
 bool isstandard(const DilationMatrix& m);  // 2I
 bool expanding(const DilationMatrix& m);
 bool isotropic(const DilationMatrix& m);
@@ -22,3 +24,5 @@ bool isotropic(const DilationMatrix& m);
 // coordinate (the mask's support box for phi; the differences of two support points for the
 // autocorrelation).
 Box attractorbox(const DilationMatrix& m, const Box& offsets);
+
+}  // namespace phiatint

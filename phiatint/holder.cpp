@@ -7,6 +7,8 @@
 
 #include "jsr.h"
 
+namespace phiatint {
+
 namespace {
 
 using Matrices = std::vector<Eigen::MatrixXd>;
@@ -199,3 +201,5 @@ std::string holderline(const Holder& h) {
 }
 
 void printholder(std::FILE* out, const Holder& h) { std::fprintf(out, "%s\n", holderline(h).c_str()); }
+
+}  // namespace phiatint

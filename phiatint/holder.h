@@ -22,6 +22,8 @@
 
 #include "latticemask.h"
 
+namespace phiatint {
+
 struct Holder {
   bool computed = false;
   std::string failure;          // why not, when not computed
@@ -47,3 +49,5 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts);
 // shifts are not stable, or why it was not computed.
 std::string holderline(const Holder& h);
 void printholder(std::FILE* out, const Holder& h);
+
+}  // namespace phiatint

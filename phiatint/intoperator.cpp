@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace phiatint {
+
 Eigen::MatrixXd intoperator(const GridStack& P, const IntPoints& pts) {
   const Box& s = pts.box;
   const int r = pts.r;
@@ -26,3 +28,5 @@ double operatorscale(const Eigen::MatrixXd& T) {
   for (Eigen::Index i = 0; i < T.rows(); ++i) big = std::max(big, T.row(i).cwiseAbs().sum());
   return big;
 }
+
+}  // namespace phiatint

@@ -10,6 +10,8 @@
 
 #include "libnames.h"
 
+namespace phiatint {
+
 // The integer points of a box and the numbering of the unknowns: point (x, y) is number
 // (x - xlo) * ny + (y - ylo), and component c there is unknown point * r + c.
 struct IntPoints {
@@ -38,3 +40,5 @@ double operatorscale(const Eigen::MatrixXd& T);
 // Beyond this scale the tolerance of the eigenvalue test (laddertolerance times the scale)
 // reaches 1/2: an eigenvalue 1 can no longer be told from 0, and phiatint vouches for nothing.
 inline constexpr double maxoperatorscale = 5e5;
+
+}  // namespace phiatint

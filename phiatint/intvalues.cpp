@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace phiatint {
+
 namespace {
 
 constexpr int maxrefinements = 4;
@@ -114,3 +116,5 @@ void vouch(IntValues& values, int atone, double scale) {
   }
   values.found = false;
 }
+
+}  // namespace phiatint

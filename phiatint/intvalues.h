@@ -16,6 +16,8 @@
 
 #include "intoperator.h"
 
+namespace phiatint {
+
 inline constexpr double kerneltolerance = 1e-8;
 // The residual max |T v - v| / max |v| the values may keep, relative to the operator's scale.
 inline constexpr double residualtolerance = 1e-10;
@@ -42,3 +44,5 @@ IntValues intvalues(const Eigen::MatrixXd& T, const IntPoints& pts, const Eigen:
 // the spectrum does not show is rounding on an operator too ill-conditioned to tell). When not,
 // found turns false and failure says why.
 void vouch(IntValues& values, int atone, double scale);
+
+}  // namespace phiatint

@@ -7,6 +7,8 @@
 
 #include "absnorm.h"
 
+namespace phiatint {
+
 namespace {
 
 using Matrices = std::vector<Eigen::MatrixXd>;
@@ -372,3 +374,5 @@ JsrBracket jsrbracket(const std::vector<Eigen::MatrixXd>& B, double enough) {
   if (B.empty()) return {};
   return bracket(B, enough);
 }
+
+}  // namespace phiatint

@@ -25,6 +25,8 @@
 
 #include <Eigen/Core>
 
+namespace phiatint {
+
 struct JsrBracket {
   double lower = 0;
   double upper = 0;
@@ -39,3 +41,5 @@ JsrBracket jsrbracket(const std::vector<Eigen::MatrixXd>& B,
 
 // The spectral radius of a real square matrix.
 double spectralradius(const Eigen::MatrixXd& A);
+
+}  // namespace phiatint

@@ -1,5 +1,7 @@
 #include "latticemask.h"
 
+namespace phiatint {
+
 LatticeMask latticemask(const GridStack& P, const Box& s, int r) {
   LatticeMask m;
   m.r = r;
@@ -20,3 +22,5 @@ LatticeMask latticemask(const Mask& a, int r, int d) {
   for (int p = 0; p <= a.length; ++p) m.values.insert(m.values.end(), a.coef.at(p), a.coef.at(p) + r * r);
   return m;
 }
+
+}  // namespace phiatint

@@ -10,6 +10,8 @@
 #include "libnames.h"
 #include "mask.h"
 
+namespace phiatint {
+
 struct LatticeMask {
   int dims = 2;  // 1 or 2
   int d = 2;     // the dilation in one dimension (2 in two dimensions with M = 2I)
@@ -36,3 +38,5 @@ struct LatticeMask {
 
 LatticeMask latticemask(const GridStack& P, const Box& s, int r);
 LatticeMask latticemask(const Mask& m, int r, int d);
+
+}  // namespace phiatint

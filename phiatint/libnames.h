@@ -5,8 +5,12 @@
 #include "grid2d.h"
 #include "mask.h"
 
+namespace phiatint {
+
 using grid2d::Box;
 using grid2d::GridStack;
 using grid2d::Support;
 using grid2d::maxmultiplicity;
 using linecasc::Mask;
+
+}  // namespace phiatint

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <complex>
 
+namespace phiatint {
+
 namespace {
 
 constexpr Eigen::Index shownvalues = 12;
@@ -53,3 +55,5 @@ void printlineintreport(std::FILE* out, const MaskSum& sum, const LineIntegers& 
   if (!w.empty()) std::fputs("\n", out);
   for (const std::string& line : w) std::fprintf(out, "WARNING: %s\n", line.c_str());
 }
+
+}  // namespace phiatint

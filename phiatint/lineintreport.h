@@ -9,6 +9,10 @@
 
 #include "lineintvalues.h"
 
+namespace phiatint {
+
 std::vector<std::string> lineintwarnings(const MaskSum& sum, const LineIntegers& ints);
 
 void printlineintreport(std::FILE* out, const MaskSum& sum, const LineIntegers& ints);
+
+}  // namespace phiatint

@@ -6,6 +6,8 @@
 
 #include "supportintegers.h"
 
+namespace phiatint {
+
 IntPoints lineintpoints(const LatticeMask& P) {
   const linecasc::IntegerRange k = linecasc::supportintegers(P.box.xlo, P.box.xhi, P.d);
   IntPoints pts;
@@ -49,3 +51,5 @@ LineIntegers lineintegers(const LatticeMask& P, const MaskSum& sum) {
   vouch(out.values, out.eigs.atone, scale);
   return out;
 }
+
+}  // namespace phiatint

@@ -12,15 +12,16 @@
 
 #include "intoperator.h"
 #include "latticemask.h"
+#include "masksum.h"
+#include "report.h"
+
+namespace phiatint {
 
 // The integer points of the support of phi for the mask P (dims 1) and its dilation; an empty
 // box (xlo > xhi) when the support holds no integer.
 IntPoints lineintpoints(const LatticeMask& P);
 
 Eigen::MatrixXd lineintoperator(const LatticeMask& P, const IntPoints& pts);
-
-#include "masksum.h"
-#include "report.h"
 
 // What phiatint --1d finds at the integers: the points, the spectrum of T and the values,
 // vouched for (values.found) or not (values.failure says why). An operator whose scale hides
@@ -32,3 +33,5 @@ struct LineIntegers {
 };
 
 LineIntegers lineintegers(const LatticeMask& P, const MaskSum& sum);
+
+}  // namespace phiatint

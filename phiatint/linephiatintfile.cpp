@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace phiatint {
+
 std::string linephiatinttext(const IntPoints& pts, const Eigen::VectorXd& v) {
   const Box& b = pts.box;
   char field[64];
@@ -25,3 +27,5 @@ std::string linephiatinttext(const IntPoints& pts, const Eigen::VectorXd& v) {
   text += "-1\n";
   return text;
 }
+
+}  // namespace phiatint

@@ -11,5 +11,9 @@
 
 #include "intoperator.h"
 
+namespace phiatint {
+
 // pts holds the box [lo, hi] x [0, 0].
 std::string linephiatinttext(const IntPoints& pts, const Eigen::VectorXd& v);
+
+}  // namespace phiatint

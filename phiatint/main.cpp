@@ -42,6 +42,8 @@
 #include "programend.h"
 #include "refusals.h"
 
+using namespace phiatint;
+
 namespace {
 
 [[noreturn]] void usage() {

@@ -8,6 +8,8 @@
 #include "runerror.h"
 #include "recordfile.h"
 
+namespace phiatint {
+
 namespace {
 
 std::string valuetext(double v) {
@@ -41,3 +43,5 @@ GridStack readscalingmask(const char* path, int r, Support& s) {
   refusenonfinite(path, P, s, r);
   return P;
 }
+
+}  // namespace phiatint

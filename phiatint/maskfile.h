@@ -6,4 +6,8 @@
 
 #include "libnames.h"
 
+namespace phiatint {
+
 GridStack readscalingmask(const char* path, int r, Support& s);
+
+}  // namespace phiatint

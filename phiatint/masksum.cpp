@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace phiatint {
+
 namespace {
 
 // Entries of M summed over the box in the order k1, then k2, as gridcasc prints them.
@@ -76,3 +78,5 @@ Eigen::VectorXcd bymodulus(const Eigen::VectorXcd& ev) {
   std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return std::abs(a) > std::abs(b); });
   return Eigen::Map<Eigen::VectorXcd>(sorted.data(), Eigen::Index(sorted.size()));
 }
+
+}  // namespace phiatint

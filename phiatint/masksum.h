@@ -9,6 +9,8 @@
 
 #include "latticemask.h"
 
+namespace phiatint {
+
 // An eigenvalue of the sum within this distance of |det M| (relative to it) counts as |det M|.
 inline constexpr double dettolerance = 1e-9;
 
@@ -29,3 +31,5 @@ MaskSum checkmasksum(const LatticeMask& P);
 
 // The eigenvalues by decreasing modulus, equal moduli in the solver's order.
 Eigen::VectorXcd bymodulus(const Eigen::VectorXcd& ev);
+
+}  // namespace phiatint

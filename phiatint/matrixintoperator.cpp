@@ -1,5 +1,7 @@
 #include "matrixintoperator.h"
 
+namespace phiatint {
+
 Eigen::MatrixXd matrixintoperator(const LatticeMask& P, const IntPoints& pts) {
   const Box& s = pts.box;
   const int r = pts.r;
@@ -19,3 +21,5 @@ Eigen::MatrixXd matrixintoperator(const LatticeMask& P, const IntPoints& pts) {
     }
   return T;
 }
+
+}  // namespace phiatint

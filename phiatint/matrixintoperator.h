@@ -11,5 +11,9 @@
 #include "intoperator.h"
 #include "latticemask.h"
 
+namespace phiatint {
+
 // pts.box must be attractorbox(P.m, P.box).
 Eigen::MatrixXd matrixintoperator(const LatticeMask& P, const IntPoints& pts);
+
+}  // namespace phiatint

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <complex>
 
+namespace phiatint {
+
 namespace {
 
 using C = std::complex<double>;
@@ -56,3 +58,5 @@ void movedown(Eigen::MatrixXcd& U, Eigen::Index from, Eigen::Index to, Eigen::Ma
 void moveup(Eigen::MatrixXcd& U, Eigen::Index from, Eigen::Index to, Eigen::MatrixXcd* Q, Eigen::VectorXcd* c) {
   for (Eigen::Index k = from; k > to; --k) swapdiagonal(U, k - 1, Q, c);
 }
+
+}  // namespace phiatint

@@ -8,6 +8,8 @@
 
 #include <Eigen/Core>
 
+namespace phiatint {
+
 // Swaps U(k,k) and U(k+1,k+1); Q (columns) and c (the coefficients Q^* v) follow when given.
 void swapdiagonal(Eigen::MatrixXcd& U, Eigen::Index k, Eigen::MatrixXcd* Q, Eigen::VectorXcd* c);
 
@@ -16,3 +18,5 @@ void movedown(Eigen::MatrixXcd& U, Eigen::Index from, Eigen::Index to, Eigen::Ma
 
 // Moves the diagonal entry at from to the position to (to <= from).
 void moveup(Eigen::MatrixXcd& U, Eigen::Index from, Eigen::Index to, Eigen::MatrixXcd* Q, Eigen::VectorXcd* c);
+
+}  // namespace phiatint

@@ -6,6 +6,8 @@
 
 #include "unfinished.h"
 
+namespace phiatint {
+
 std::string phiatinttext(const IntPoints& pts, const Eigen::VectorXd& v) {
   const Box& b = pts.box;
   char field[64];
@@ -58,3 +60,5 @@ bool writephiatint(const char* path, const std::string& text, std::string& why) 
   textio::markfinished(slot);
   return ok;
 }
+
+}  // namespace phiatint

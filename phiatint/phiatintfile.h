@@ -12,8 +12,12 @@
 
 #include "intoperator.h"
 
+namespace phiatint {
+
 std::string phiatinttext(const IntPoints& pts, const Eigen::VectorXd& v);
 
 // Writes the text to path, or to standard output when path is null. False when the file cannot
 // be opened or a write fails; then a file at path is removed and why says what went wrong.
 bool writephiatint(const char* path, const std::string& text, std::string& why);
+
+}  // namespace phiatint

@@ -8,6 +8,8 @@
 
 #include "orderedschur.h"
 
+namespace phiatint {
+
 namespace {
 
 using C = std::complex<double>;
@@ -129,3 +131,4 @@ Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, do
   return out;
 }
 
+}  // namespace phiatint

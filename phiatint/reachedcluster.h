@@ -12,6 +12,8 @@
 
 #include <Eigen/Core>
 
+namespace phiatint {
+
 // Moduli within this ratio of their neighbour above belong to its cluster.
 inline constexpr double clustergap = 1e-3;
 // Distances beyond this that the two forms do not agree on hide what v0 reaches.
@@ -45,3 +47,5 @@ struct Reach {
 // f and g the Schur forms of T and of T perturbed, x = v0 in their coordinates; moduli below
 // floor are not resolved, distances up to tol are rounding.
 Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, double floor, double tol);
+
+}  // namespace phiatint

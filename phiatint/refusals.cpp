@@ -7,6 +7,8 @@
 #include "transition.h"
 #include "window.h"
 
+namespace phiatint {
+
 void fail(int status, const std::string& text) {
   fail(status, status == 2 ? textio::Kind::notvouched : textio::Kind::input, text);
 }
@@ -55,3 +57,5 @@ void refusenonfinite(const char* path, const Mask& m, int r) {
                                  "; every value of a mask must be a finite number.");
     }
 }
+
+}  // namespace phiatint

@@ -9,6 +9,8 @@
 #include "mask.h"
 #include "runerror.h"
 
+namespace phiatint {
+
 // A RunError with the message "phiatint: <text>.": of kind notvouched for status 2, else input;
 // or of the kind given.
 [[noreturn]] void fail(int status, const std::string& text);
@@ -28,3 +30,5 @@ void checktransitionsize(const LatticeMask& P);
 
 // A 1-D mask holding an infinity or a nan, named with the file and the entry.
 void refusenonfinite(const char* path, const Mask& m, int r);
+
+}  // namespace phiatint

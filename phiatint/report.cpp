@@ -8,6 +8,8 @@
 #include <cmath>
 #include <complex>
 
+namespace phiatint {
+
 namespace {
 
 constexpr int shownvalues = 12;
@@ -221,3 +223,5 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
   if (!w.empty()) std::fputs("\n", out);
   for (const std::string& line : w) std::fprintf(out, "WARNING: %s\n", line.c_str());
 }
+
+}  // namespace phiatint

@@ -20,6 +20,8 @@
 #include "sumrules.h"
 #include "transition.h"
 
+namespace phiatint {
+
 // An eigenvalue of T within this distance of 1, times the operator's scale, counts as 1; loose
 // enough for the splitting of a multiple eigenvalue by rounding.
 inline constexpr double laddertolerance = 1e-6;
@@ -48,3 +50,5 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
 
 // The report of a 1-D mask: its sum, the sum rules, the transition operator and the exponent.
 void printlinereport(std::FILE* out, const LatticeMask& P, const MaskSum& sum, int sumrules, const Sobolev& s);
+
+}  // namespace phiatint

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+namespace phiatint {
+
 namespace {
 
 using C = std::complex<double>;
@@ -185,3 +187,5 @@ int sumruleorder(const LatticeMask& P, const Eigen::VectorXd& y) {
   while (order < maxsumrules && orderholds(P, y, order + 1)) ++order;
   return order;
 }
+
+}  // namespace phiatint

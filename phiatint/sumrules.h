@@ -19,7 +19,11 @@
 
 #include "latticemask.h"
 
+namespace phiatint {
+
 inline constexpr int maxsumrules = 24;
 
 // The largest m <= maxsumrules for which the sum rules of order m hold.
 int sumruleorder(const LatticeMask& P, const Eigen::VectorXd& y);
+
+}  // namespace phiatint

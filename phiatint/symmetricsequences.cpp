@@ -4,6 +4,8 @@
 
 #include "transitionsequence.h"
 
+namespace phiatint {
+
 SymmetricBasis symmetricbasis(const Window& w, int r) {
   SymmetricBasis S;
   for (long long a1 = -w.rx; a1 <= w.rx; ++a1)
@@ -65,3 +67,5 @@ Eigen::MatrixXd symmetrictransition(const LatticeMask& P, const Window& w, const
   }
   return Ts;
 }
+
+}  // namespace phiatint

@@ -12,6 +12,8 @@
 #include "latticemask.h"
 #include "window.h"
 
+namespace phiatint {
+
 struct SymmetricBasis {
   std::vector<std::pair<Eigen::Index, Eigen::Index>> pairs;  // entries i <= j on the window
   Eigen::Index size() const { return Eigen::Index(pairs.size()); }
@@ -25,3 +27,5 @@ Eigen::VectorXd symmetricsequence(const SymmetricBasis& S, const Eigen::VectorXd
 
 // T on the symmetric sequences in the basis S, column by column from T applied to one entry.
 Eigen::MatrixXd symmetrictransition(const LatticeMask& P, const Window& w, const SymmetricBasis& S);
+
+}  // namespace phiatint

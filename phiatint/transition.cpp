@@ -15,6 +15,8 @@
 #include "reachedcluster.h"
 #include "symmetricsequences.h"
 
+namespace phiatint {
+
 namespace {
 
 // An eigenvalue this close to 1 (times the operator's scale) is the eigenvalue 1.
@@ -230,3 +232,5 @@ Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules) 
   s.exponentgiven = true;
   return s;
 }
+
+}  // namespace phiatint

@@ -33,6 +33,8 @@
 #include "masksum.h"
 #include "window.h"
 
+namespace phiatint {
+
 // The most unknowns (window points times r^2) for the dense eigenproblem (its symmetric part
 // has about half of them).
 inline constexpr long long maxtransitionunknowns = 2500;
@@ -75,3 +77,5 @@ struct Sobolev {
 };
 
 Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules);
+
+}  // namespace phiatint

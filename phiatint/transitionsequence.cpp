@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace phiatint {
+
 namespace {
 
 long long floordiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
@@ -143,3 +145,5 @@ LatticeSequence fromwindow(const Eigen::VectorXd& x, const Window& w, int r) {
     }
   return V;
 }
+
+}  // namespace phiatint

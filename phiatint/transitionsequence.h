@@ -14,6 +14,8 @@
 #include "latticemask.h"
 #include "window.h"
 
+namespace phiatint {
+
 struct LatticeSequence {
   long long xlo = 0, xhi = -1, ylo = 0, yhi = 0;  // the box of the entries kept
   int r = 1;
@@ -40,3 +42,5 @@ bool insidewindow(const LatticeSequence& V, const Window& w);
 // The sequence as a vector on the window: entry (p, q) at point a is at point(a) * r^2 + p r + q.
 Eigen::VectorXd onwindow(const LatticeSequence& V, const Window& w);
 LatticeSequence fromwindow(const Eigen::VectorXd& x, const Window& w, int r);
+
+}  // namespace phiatint

@@ -4,6 +4,8 @@
 
 #include "dilationmatrix.h"
 
+namespace phiatint {
+
 namespace {
 
 Window boxwindow(long long rx, long long ry) {
@@ -96,3 +98,5 @@ long long windowunknowns(const Window& w, int r) {
   const long long rr = (long long)r * r;
   return w.points() > Window::toomany / rr ? Window::toomany : w.points() * rr;
 }
+
+}  // namespace phiatint

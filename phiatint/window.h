@@ -11,6 +11,8 @@
 
 #include "latticemask.h"
 
+namespace phiatint {
+
 struct Window {
   long long rx = 0, ry = 0;      // the bounding box [-rx, rx] x [-ry, ry]; ry = 0 in one dimension
   bool box = true;               // every point of the bounding box belongs to W (number is empty)
@@ -37,3 +39,5 @@ struct Window {
 long long windowunknowns(const Window& w, int r);
 
 Window transitionwindow(const LatticeMask& P);
+
+}  // namespace phiatint

@@ -85,7 +85,7 @@ py::object captured(const std::function<py::object()>& call) {
   }
 }
 
-void checkmultiplicity(int r) { multiplicityof(word(r).c_str()); }
+void checkmultiplicity(int r) { phiatint::multiplicityof(word(r).c_str()); }
 
 Words::Words(std::vector<std::string> w) : words(std::move(w)) {
   for (std::string& s : words) argv.push_back(s.data());

@@ -11,6 +11,8 @@
 #include "refusals.h"
 #include "report.h"
 
+using namespace phiatint;
+
 namespace {
 
 // What a report routine prints, as text.

@@ -11,6 +11,8 @@
 #include "masksum.h"
 #include "sumrules.h"
 
+using namespace phiatint;
+
 namespace {
 
 void holder(benchmark::State& state, const char* file, int r, int d) {

@@ -12,6 +12,8 @@
 #include "sumrules.h"
 #include "transition.h"
 
+using namespace phiatint;
+
 namespace {
 
 LatticeMask line(int r, const std::vector<std::vector<double>>& coef) {

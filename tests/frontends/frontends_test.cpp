@@ -28,7 +28,7 @@ const char* letters1 = "0 2\n0.5 abc\n";
 
 // phiatint's analysis of a 2-D mask, as the program and the module call it.
 int phiatintanalysis(int, char** argv) {
-  analysemask2d(argv[1], multiplicityof(argv[2]));
+  phiatint::analysemask2d(argv[1], phiatint::multiplicityof(argv[2]));
   return 0;
 }
 

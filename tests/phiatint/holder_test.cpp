@@ -20,6 +20,8 @@
 #include "masksum.h"
 #include "sumrules.h"
 
+using namespace phiatint;
+
 namespace {
 
 LatticeMask lattice(const Mask1& m, int d) {

@@ -7,6 +7,8 @@
 
 #include "orderedschur.h"
 
+using namespace phiatint;
+
 TEST(OrderedSchur, MovesKeepTheFormAndTheCoefficients) {
   const Eigen::Index n = 24;
   std::srand(7);
