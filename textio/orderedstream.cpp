@@ -40,6 +40,17 @@ std::size_t writablelane(const OrderedStream& s, const StreamState& st) {
   return s.lanes;
 }
 
+// Units of work any thread could take now: lanes free to write and blocks free to make.
+std::size_t availablework(const OrderedStream& s, const StreamState& st) {
+  std::size_t n = 0;
+  for (std::size_t l = 0; l < s.lanes; ++l) {
+    std::size_t k = st.next[l];
+    if (!st.busy[l] && k < s.blocks && st.made[k % s.slots] == k + 1) ++n;
+  }
+  std::size_t end = std::min(s.blocks, st.written + s.slots);
+  return n + (end > st.tomake ? end - st.tomake : 0);
+}
+
 void worker(const OrderedStream& s, StreamState& st, Progress& progress, int me) {
   std::unique_lock<std::mutex> hold(st.lock);
   while (!st.stop && st.written < s.blocks) {
@@ -89,7 +100,10 @@ void worker(const OrderedStream& s, StreamState& st, Progress& progress, int me)
       didwork = false;
     }
     if (didwork) {
-      if (st.sleeping > 0) st.changed.notify_all();
+      // This thread takes one unit itself; a sleeper is woken for each further one.
+      std::size_t wake = std::min<std::size_t>(std::size_t(st.sleeping), availablework(s, st));
+      for (std::size_t i = 1; i < wake; ++i) st.changed.notify_one();
+      if (st.stop || st.written >= s.blocks) st.changed.notify_all();
     } else {
       ++st.sleeping;
       st.changed.wait(hold);
