@@ -16,7 +16,7 @@
 namespace {
 
 // Text of one block of lines, for all files: about this many bytes.
-constexpr double blocktext = 1024.0 * 1024;
+constexpr double blocktext = 2.0 * 1024 * 1024;
 
 // Sampled rows per block: the block's text near blocktext, at least one row.
 std::size_t blockrows(double linebytes, std::size_t files, std::size_t rows) {
@@ -27,8 +27,8 @@ std::size_t blockrows(double linebytes, std::size_t files, std::size_t rows) {
 
 double linebytes(double fields) { return fields * 26 + 16; }
 
-// The stream's blocks: sampled rows per block, blocks held at once (two per thread, so that
-// the threads go on computing while the files take the blocks before) and threads.
+// The stream's blocks: sampled rows per block, blocks held at once (one per thread and four
+// more, so that the threads go on computing while the files take the blocks before) and threads.
 struct StreamShape {
   std::size_t rows = 1, slots = 1;
   int threads = 1;
@@ -38,7 +38,7 @@ StreamShape streamshape(double fields, std::size_t files, std::size_t rows, int 
   StreamShape s;
   s.rows = blockrows(linebytes(fields), files, rows);
   s.threads = threads;
-  s.slots = 2 * std::size_t(threads);
+  s.slots = std::size_t(threads) + 4;
   return s;
 }
 
