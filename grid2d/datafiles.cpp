@@ -16,7 +16,7 @@
 namespace {
 
 // Text of one block of lines, for all files: about this many bytes.
-constexpr double blocktext = 2.0 * 1024 * 1024;
+constexpr double blocktext = 1024.0 * 1024;
 
 // Sampled rows per block: the block's text near blocktext, at least one row.
 std::size_t blockrows(double linebytes, std::size_t files, std::size_t rows) {
