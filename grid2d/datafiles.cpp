@@ -18,11 +18,14 @@ namespace {
 // Text of one block of lines, for all files: about this many bytes.
 constexpr double blocktext = 1024.0 * 1024;
 
-// Sampled rows per block: the block's text near blocktext, at least one row.
+// Sampled rows per block: the block's text near blocktext, at least one row, and each file's
+// text of a block at least a quarter of the file buffer, which putblock hands to the file
+// without copying it into the buffer first.
 std::size_t blockrows(double linebytes, std::size_t files, std::size_t rows) {
   double per = linebytes * double(files);
-  std::size_t b = per > 0 ? std::size_t(std::max(1.0, std::floor(blocktext / per))) : rows;
-  return std::max<std::size_t>(1, std::min(b, rows));
+  if (per <= 0) return std::max<std::size_t>(1, rows);
+  double b = std::max(std::floor(blocktext / per), std::ceil(double(textio::outbufsize / 4) / linebytes));
+  return std::max<std::size_t>(1, std::min(std::size_t(std::max(1.0, b)), rows));
 }
 
 double linebytes(double fields) { return fields * 26 + 16; }
