@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "endrun.h"
 #include "membudget.h"
 #include "orderedstream.h"
+#include "runerror.h"
 #include "storage.h"
 #include "threadteam.h"
 #include "wavelet.h"
@@ -57,7 +57,7 @@ double valuebytes(const StreamShape& s, int r, double ncols, bool nextrow) {
 struct Booking {
   double bytes = 0;
   explicit Booking(double b) : bytes(b) {
-    if (!textio::reservememory(bytes)) throw std::bad_alloc();
+    if (!textio::reservememory(bytes)) throw textio::memoryfailure();
   }
   Booking(const Booking&) = delete;
   Booking& operator=(const Booking&) = delete;
@@ -104,7 +104,7 @@ std::string componentfile(const char* stem, int c) { return stem + std::string(1
 
 void checkdiskroom(const std::vector<textio::PlannedFile>& files) {
   std::string shortfall = textio::diskshortfall(files);
-  if (!shortfall.empty()) failrun(-1, shortfall + "\n");
+  if (!shortfall.empty()) throw textio::RunError(-1, textio::Kind::writefailed, shortfall);
 }
 
 double streambytes(int r, double nx, double ny, bool differences) {
@@ -124,16 +124,16 @@ DataFiles opendatafiles(std::vector<std::string> names) {
 
 void closedatafile(DataFiles& d, std::size_t i) {
   if (i >= d.opened) return;
-  if (!textio::closeout(d.files[i])) failrun(-1, textio::writefailure(d.files[i]) + "\n");
+  if (!textio::closeout(d.files[i])) throw textio::RunError(-1, textio::Kind::writefailed, textio::writefailure(d.files[i]));
 }
 
 void checkstream(DataFiles& d, std::size_t first, std::size_t count) {
   for (std::size_t i = first; i < first + count && i < d.opened; ++i)
-    if (d.files[i].error != 0) failrun(-1, textio::writefailure(d.files[i]) + "\n");
+    if (d.files[i].error != 0) throw textio::RunError(-1, textio::Kind::writefailed, textio::writefailure(d.files[i]));
 }
 
 void endifnotallopened(const DataFiles& d) {
-  if (d.opened < d.names.size()) failrun(-1, "Can no open file for writing!\n");
+  if (d.opened < d.names.size()) throw textio::RunError(-1, textio::Kind::notopened, "Can no open file for writing!");
 }
 
 void writecoordinates(DataFiles& d, std::size_t i, const std::vector<int>& indices, int p, const double* first,

@@ -1,6 +1,13 @@
 // gridcasc: the two-dimensional cascade of a refinable function vector with r x r matrix
 // masks, then one wavelet step, written as plain-text grids under data/.
-#include "endrun.h"
 #include "gridcascrun.h"
+#include "programend.h"
 
-int main(int argc, char** argv) { return guardedrun(rungridcasc, argc, argv); }
+int main(int argc, char** argv) {
+  textio::startprogram();
+  try {
+    return textio::endprogram(rungridcasc(argc, argv));
+  } catch (...) {
+    return textio::endprogram(textio::runerrorof(std::current_exception()));
+  }
+}

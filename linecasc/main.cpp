@@ -1,7 +1,14 @@
 // linecasc: the one-dimensional cascade of a refinable function vector with r x r matrix masks
 // and an integer dilation, and the samples of its wavelet function vector, written to one
 // plain-text data file of abscissae and component values.
-#include "endrun.h"
 #include "linecascrun.h"
+#include "programend.h"
 
-int main(int argc, char** argv) { return guardedrun(runlinecasc, argc, argv); }
+int main(int argc, char** argv) {
+  textio::startprogram();
+  try {
+    return textio::endprogram(runlinecasc(argc, argv));
+  } catch (...) {
+    return textio::endprogram(textio::runerrorof(std::current_exception()));
+  }
+}

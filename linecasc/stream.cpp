@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "endrun.h"
+#include "runerror.h"
 #include "fixedfmt.h"
 #include "linecasc.h"
 #include "membudget.h"
@@ -112,7 +112,7 @@ void planstream(LineRun& run) {
   textio::fitthreads(shared + each * omp_get_max_threads());
   int threads = int(std::min<std::int64_t>(omp_get_max_threads(), blocks));
   while (threads > 1 && !textio::fitsinmemory(shared + threads * each)) --threads;
-  if (!textio::fitsinmemory(shared + each)) failrun(1, "Could not allocate memery!\n");
+  if (!textio::fitsinmemory(shared + each)) throw textio::memoryfailure();
 
   s.zero = allocmatrixsequence(0, 0, run.r);
   s.work.clear();
