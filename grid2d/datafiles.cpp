@@ -193,16 +193,19 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
 
   const WaveletRows w = waveletrows(run, s.cols);
   const std::size_t r = std::size_t(run.r), ncols = s.cols.size(), nfiles = open.size();
-  // As many threads as the memory allows for their values and their blocks' text.
+  // The rows of level n a block computes: its sampled rows and, for the difference files, the
+  // row after each (one more than the block's rows where the sampled rows are consecutive).
   const double fields = double(s.fields);
-  auto bytesof = [&](const StreamShape& sh) {
-    return textbytes(sh, fields, double(nfiles)) + valuebytes(sh, run.r, double(ncols), s.nextrow);
-  };
   StreamShape shape = streamshape(fields, nfiles, ys.size(), textio::teamthreads());
+  const std::vector<RowBlock> blocks = rowblocks(ys, shape.rows, s.nextrow);
+  std::size_t rowsper = 1;
+  for (const RowBlock& b : blocks) rowsper = std::max(rowsper, b.rows.size());
+  // As many threads as the memory allows for their values and their blocks' text.
+  auto bytesof = [&](const StreamShape& sh) {
+    return textbytes(sh, fields, double(nfiles)) + double(sh.threads) * double(rowsper * r * ncols) * sizeof(double);
+  };
   while (shape.threads > 1 && !textio::fitsinmemory(bytesof(shape)))
     shape = streamshape(fields, nfiles, ys.size(), shape.threads - 1);
-  const std::vector<RowBlock> blocks = rowblocks(ys, shape.rows, s.nextrow);
-  const std::size_t rowsper = s.nextrow ? 2 * shape.rows : shape.rows;
   // A text per slot and file; the values of a block per thread.
   const Booking booked(textbytes(shape, fields, double(nfiles)));
   std::vector<textio::TextBlock> text(shape.slots * nfiles);
