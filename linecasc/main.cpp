@@ -1,7 +1,11 @@
 // linecasc: the one-dimensional cascade of a refinable function vector with r x r matrix masks
 // and an integer dilation, and the samples of its wavelet function vector, written to one
 // plain-text data file of abscissae and component values.
+#include "conventions.h"
 #include "endrun.h"
 #include "linecascrun.h"
 
-int main(int argc, char** argv) { return guardedrun(runlinecasc, argc, argv); }
+int main(int argc, char** argv) {
+  if (auto answered = textio::answerconvention("linecasc", argc, argv)) return *answered;
+  return guardedrun(runlinecasc, argc, argv);
+}

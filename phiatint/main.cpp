@@ -30,6 +30,7 @@
 
 #include <cmath>
 
+#include "conventions.h"
 #include "endrun.h"
 #include "grid2d.h"
 #include "intoperator.h"
@@ -147,4 +148,7 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return guardedrun(run, argc, argv); }
+int main(int argc, char** argv) {
+  if (auto answered = textio::answerconvention("phiatint", argc, argv)) return *answered;
+  return guardedrun(run, argc, argv);
+}
