@@ -148,6 +148,48 @@ class Plot(unittest.TestCase):
                 writefile(os.path.join(self.run, "data", "deriv0.dat"), matrix(ny, nx))
                 self.draws(self.run, ["p_mat0.png", "p_deriv0.png"])
 
+    def test_help_and_version_on_standard_output(self):
+        status, err, out = self.main("--help")
+        self.assertEqual((status, err), (0, ""))
+        self.assertEqual(out.splitlines()[:2], ["usage: plot RUNDIR|DATAFILE OUTDIR [NAME]",
+                                                (plot.MASKS_USAGE % "plot").rstrip("\n")])
+        self.assertIn("plot: " + plot.DESCRIPTION + "\n", out)
+        status, err, out = self.main("--version")
+        self.assertEqual((status, err), (0, ""))
+        self.assertRegex(out, r"^plot \(multiwavelet\) [0-9]+\.[0-9]+\.[0-9]+\n$")
+
+    def test_masks_command_lines(self):
+        usage = plot.MASKS_USAGE % "plot"
+        for args, problem in ((["s.txt"], "--masks takes the scaling and the wavelet mask files"),
+                              (["s.txt", "--r", "1"], "--masks takes the scaling and the wavelet mask files"),
+                              (["s.txt", "w.txt", "--r", "1"], "--r and --n are needed"),
+                              (["s.txt", "w.txt", "--r", "1", "--n"], "--n needs a value"),
+                              (["s.txt", "w.txt", "--r", "x", "--n", "4"], "--r takes an integer, not 'x'"),
+                              (["s.txt", "w.txt", "--r", "1", "--n", "4", "--3d"], "unknown argument '--3d'"),
+                              (["s.txt", "w.txt", "--r", "1", "--n", "4", "--2d", "--dilation", "3"],
+                               "--dilation is for 1-D masks; the 2-D cascade has the dilation 2 in each direction"),
+                              (["s.txt", "w.txt", "--r", "1", "--n", "4", "--ratio", "2"],
+                               "--ratio is for 2-D masks (--2d)")):
+            with self.subTest(args=args):
+                self.assertEqual(self.main("--masks", *args), (2, "plot: %s\n%s" % (problem, usage), ""))
+        got = plot.maskarguments(["dir/box4_scaling.txt", "w", "--r", "1", "--n", "5", "--2d", "--ratio", "4"])
+        self.assertEqual((got["name"], got["out"], got["ratio"], got["twod"]), ("box4", "pictures", 4, True))
+
+    def test_masks_without_the_module_is_one_line(self):
+        saved = sys.modules.get("multiwavelet")
+        sys.modules["multiwavelet"] = None  # import fails as where the module is not built
+        try:
+            status, err, out = self.main("--masks", "s.txt", "w.txt", "--r", "1", "--n", "4",
+                                         "--out", os.path.join(self.run, "pictures"))
+        finally:
+            if saved is None:
+                del sys.modules["multiwavelet"]
+            else:
+                sys.modules["multiwavelet"] = saved
+        self.assertEqual((status, out, err.count("\n")), (1, "", 1))
+        self.assertTrue(err.startswith("plot: --masks needs the Python module multiwavelet, which "), err)
+        self.assertFalse(os.path.exists(os.path.join(self.run, "pictures")))
+
     def test_one_dimension(self):
         path = os.path.join(self.run, "line.dat")
         writefile(path, "0.0\n1.0\n")
