@@ -15,3 +15,8 @@ build/linecasc/linecasc 2 examples/1d/hermite_scaling.txt examples/1d/hermite_wa
 ls -l data
 /usr/bin/python3 examples/plot . pictures hat2d
 /usr/bin/python3 examples/plot data/hermite.dat pictures hermite1d
+# phi and psi from the masks in one command, through the Python module where it is built.
+if [ -d build/python/multiwavelet ]; then
+  PYTHONPATH=build/python /usr/bin/python3 examples/plot --masks examples/1d/hermite_scaling.txt \
+    examples/1d/hermite_wavelet.txt --r 2 --n 8 --out pictures
+fi
