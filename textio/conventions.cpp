@@ -41,7 +41,7 @@ constexpr Help helps[] = {
      "report on the mask: sum rules, Sobolev exponent, convergence of the cascade"},
 };
 
-const Help* find(const char* program) {
+const Help* helpof(const char* program) {
   for (const Help& h : helps)
     if (std::strcmp(h.program, program) == 0) return &h;
   return nullptr;
@@ -57,14 +57,15 @@ int say(const char* text) {
   return 0;
 }
 
-}  // namespace
-
+// What --help prints: the usage text, the one-line description, where the manual is.
 std::string helptext(const char* program) {
-  const Help* h = find(program);
+  const Help* h = helpof(program);
   if (!h) return "";
   return std::string(h->usage) + "\n" + program + ": " + h->description + "\n\nThe whole manual: man " + program +
          "\n";
 }
+
+}  // namespace
 
 std::optional<int> answerconvention(const char* program, int argc, char** argv) {
   if (argc != 2) return std::nullopt;

@@ -6,16 +6,11 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 namespace textio {
 
 // The exit status when argv is `program --help` or `program --version` (0, or 255 when
 // standard output cannot be written); nothing when the run is an ordinary one.
 std::optional<int> answerconvention(const char* program, int argc, char** argv);
-
-// What --help prints: the usage text, the one-line description, where the manual is; empty
-// for a name that is not one of the programs.
-std::string helptext(const char* program);
 
 }  // namespace textio
