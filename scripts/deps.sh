@@ -17,9 +17,6 @@ command -v valgrind >/dev/null || need+=(valgrind)
 [ -f /usr/include/pybind11/pybind11.h ] || need+=(pybind11-dev)
 [ -n "$(ls /usr/include/python3*/Python.h 2>/dev/null)" ] || need+=(python3-dev)
 /usr/bin/python3 -c 'import pytest' 2>/dev/null || need+=(python3-pytest)
-# The install test reads an installed manual page; the package's library versions.
-command -v man >/dev/null || need+=(man-db)
-command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
 [ ${#need[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
