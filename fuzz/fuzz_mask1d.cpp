@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.scalpath = "m.txt";
   try {
     readscalingmask(run);
-  } catch (const RunEnded&) {
+  } catch (const textio::RunError&) {
   }
   return 0;
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     Support s = readboxintegers(file.get(), "mask");
     GridStack mask = readmaskrecords(file.get(), "mask", r, s);
-  } catch (const RunEnded&) {
+  } catch (const textio::RunError&) {
   }
   return 0;
 }

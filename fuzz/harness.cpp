@@ -8,21 +8,7 @@
 #include <omp.h>
 #include <unistd.h>
 
-#include "endrun.h"
 #include "membudget.h"
-
-void endrun(int status) {
-  std::fflush(stdout);
-  throw RunEnded{status};
-}
-
-void failrun(int status, const std::string& message) { failrun(status, message.c_str()); }
-
-void failrun(int status, const char* message) {
-  std::fflush(stdout);
-  std::fputs(message, stderr);
-  endrun(status);
-}
 
 void setupharness() {
   static bool done = false;
@@ -88,7 +74,7 @@ int callrun(int (*run)(int, char**), std::vector<std::string> words) {
   argv.push_back(nullptr);
   try {
     return ended(run(int(words.size()), argv.data()));
-  } catch (const RunEnded& e) {
-    return ended(e.status);
+  } catch (...) {
+    return ended(textio::runerrorof(std::current_exception()).status);
   }
 }

@@ -1,6 +1,6 @@
-// What every fuzz target shares: failed runs unwind instead of exiting, each process works in
-// a scratch directory with a data/ folder, standard output goes nowhere, and the memory a run
-// may book is small so that every input runs in milliseconds.
+// What every fuzz target shares: a failed run is a textio::RunError caught here, each process
+// works in a scratch directory with a data/ folder, standard output goes nowhere, and the
+// memory a run may book is small so that every input runs in milliseconds.
 #pragma once
 
 #include <cstddef>
@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-struct RunEnded {
-  int status;
-};
+#include "runerror.h"
 
 // Once per process: scratch directory, data/, silent standard output, memory cap.
 void setupharness();
@@ -20,5 +18,6 @@ std::vector<std::string> splitinput(const std::uint8_t* data, std::size_t size, 
 
 void writescratch(const char* name, const std::string& text);
 
-// Calls run(argc, argv) with the words, catching the unwinding of a failed run.
+// Calls run(argc, argv) with the words; the status of a complete run, or of the RunError (a
+// failed allocation as memoryfailure()) that ended it.
 int callrun(int (*run)(int, char**), std::vector<std::string> words);

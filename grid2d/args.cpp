@@ -5,12 +5,12 @@
 
 #include "grid2d.h"
 #include "numreader.h"
-#include "endrun.h"
+#include "runerror.h"
 
 namespace {
 
 [[noreturn]] void badargument(const char* what, const char* text, const char* rule) {
-  failrun(-1, std::string("Bad ") + what + " \"" + text + "\": " + rule + "\n");
+  throw textio::RunError(-1, textio::Kind::argument, std::string("Bad ") + what + " \"" + text + "\": " + rule);
 }
 
 }  // namespace
@@ -18,8 +18,9 @@ namespace {
 void readarguments(RunValues& run, int argc, char** argv) {
   const int count = argc - 1;  // arguments after the program's name
   if (count < 4 || count > 6) {
-    std::fputs("Usage: gridcasc scalingmask waveletmask multiplicity iteration ratio PhiatInt\n", stdout);
-    endrun(-1);
+    throw textio::RunError(-1, textio::Kind::usage,
+                           "Usage: gridcasc scalingmask waveletmask multiplicity iteration ratio PhiatInt",
+                           textio::Stream::out);
   }
   run.n = textio::leadinginteger(argv[4]);
   if (run.n >= 9000) run.n = 9000;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "endrun.h"
+#include "runerror.h"
 #include "wavelet.h"
 
 namespace {
@@ -63,7 +63,7 @@ std::string componentfile(const char* stem, int c) { return stem + std::string(1
 
 void checkdiskroom(const std::vector<textio::PlannedFile>& files) {
   std::string shortfall = textio::diskshortfall(files);
-  if (!shortfall.empty()) failrun(-1, shortfall + "\n");
+  if (!shortfall.empty()) throw textio::RunError(-1, textio::Kind::writefailed, shortfall);
 }
 
 double streambytes(int r, double nx, double ny, bool differences) {
@@ -84,16 +84,16 @@ DataFiles opendatafiles(std::vector<std::string> names) {
 
 void closedatafile(DataFiles& d, std::size_t i) {
   if (i >= d.opened) return;
-  if (!textio::closeout(d.files[i])) failrun(-1, textio::writefailure(d.files[i]) + "\n");
+  if (!textio::closeout(d.files[i])) throw textio::RunError(-1, textio::Kind::writefailed, textio::writefailure(d.files[i]));
 }
 
 void checkstream(DataFiles& d, std::size_t first, std::size_t count) {
   for (std::size_t i = first; i < first + count && i < d.opened; ++i)
-    if (d.files[i].error != 0) failrun(-1, textio::writefailure(d.files[i]) + "\n");
+    if (d.files[i].error != 0) throw textio::RunError(-1, textio::Kind::writefailed, textio::writefailure(d.files[i]));
 }
 
 void endifnotallopened(const DataFiles& d) {
-  if (d.opened < d.names.size()) failrun(-1, "Can no open file for writing!\n");
+  if (d.opened < d.names.size()) throw textio::RunError(-1, textio::Kind::notopened, "Can no open file for writing!");
 }
 
 void writecoordinates(DataFiles& d, std::size_t i, const std::vector<int>& indices, int p, const double* first,

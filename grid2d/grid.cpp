@@ -1,10 +1,8 @@
 // Grid storage: one zero-filled block per grid, booked against the run's memory budget first.
 #include "grid2d.h"
-#include "endrun.h"
+#include "runerror.h"
 
-void allocationfailure() {
-  failrun(1, "Could not allocate memery!\n");
-}
+void allocationfailure() { throw textio::memoryfailure(); }
 
 double gridstackbytes(int count, std::int64_t rows, std::int64_t cols) {
   return double(count) * double(rows) * double(cols) * double(sizeof(double));

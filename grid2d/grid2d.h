@@ -33,8 +33,8 @@ struct OffsetGrid {
 // count grids with equal ranges; stack[c] is grid c.
 using GridStack = std::vector<OffsetGrid>;
 
-// Both end the process with "Could not allocate memery!" and status 1 when the memory is not
-// there (or would not fit beside what the run holds already).
+// Both throw textio::memoryfailure() ("Could not allocate memery!", status 1) when the memory is
+// not there (or would not fit beside what the run holds already).
 OffsetGrid allocoffsetgrid(int rowLow, int rowHigh, int colLow, int colHigh);
 GridStack allocgridstack(int count, int rowLow, int rowHigh, int colLow, int colHigh);
 
@@ -88,11 +88,11 @@ struct RunValues {
 inline constexpr int gridmargin = 16;
 Box gridspan(const RunValues& run);
 
-// Step 1: argument count, n, r and the ratio. Ends the process on a usage error or bad value.
+// Step 1: argument count, n, r and the ratio. A RunError on a usage error or bad value.
 void readarguments(RunValues& run, int argc, char** argv);
 
 // A whole mask file: its support, then r*r values per record into a new stack. Every failure
-// ends the process with its message (file not opened, bad numbers, records outside the box).
+// throws a RunError with its message (file not opened, bad numbers, records outside the box).
 GridStack readmask(const char* path, int r, Support& s);
 GridStack readmaskrecords(std::FILE* f, const char* path, int r, const Support& s);
 
@@ -114,7 +114,7 @@ const LevelGrid& gridoflevel(const RunValues& run, int l);
 const LevelGrid* heldoutside(const RunValues& run, int l);
 
 // The check, once the integer-point box is set, that every cell the steps write or read lies in
-// the level grids; ends the process with a message otherwise.
+// the level grids; a RunError (input) otherwise.
 void checkcells(const RunValues& run);
 
 // Step 5, in three parts: the start values from the PhiatInt file, or the defaults' lines and

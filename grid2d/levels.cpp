@@ -9,7 +9,7 @@
 #include <string>
 
 #include "grid2d.h"
-#include "endrun.h"
+#include "runerror.h"
 #include "membudget.h"
 #include "recordfile.h"
 #include "termrange.h"
@@ -22,9 +22,7 @@ namespace {
 constexpr double indexlimit = 268435456.0;  // 2^28
 constexpr int maxlevel = 30;                // the output step 2^n must fit in 32 bits
 
-[[noreturn]] void badlevels(const std::string& text) {
-  failrun(-1, text + "\n");
-}
+[[noreturn]] void badlevels(const std::string& text) { throw textio::RunError(-1, textio::Kind::input, text); }
 
 bool inside(const Box& b, const Box& span) {
   return b.xlo >= span.xlo && b.xhi <= span.xhi && b.ylo >= span.ylo && b.yhi <= span.yhi;

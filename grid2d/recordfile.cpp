@@ -1,20 +1,17 @@
 #include "recordfile.h"
-#include "endrun.h"
+#include "runerror.h"
 
 
 using textio::NumRead;
 
 InputFile openinput(const char* path) {
   InputFile f(std::fopen(path, "r"));
-  if (!f) {
-    std::fputs("Can not open files, exit!\n", stdout);
-    endrun(-1);
-  }
+  if (!f) throw textio::RunError(-1, textio::Kind::notopened, "Can not open files, exit!", textio::Stream::out);
   return f;
 }
 
 void badinput(const char* path, const std::string& detail) {
-  failrun(-1, "Bad input file \"" + std::string(path) + "\": " + detail + ".\n");
+  throw textio::RunError(-1, textio::Kind::input, "Bad input file \"" + std::string(path) + "\": " + detail + ".");
 }
 
 std::string boxtext(const Box& b) {

@@ -15,13 +15,14 @@ struct CloseFile {
 };
 using InputFile = std::unique_ptr<std::FILE, CloseFile>;
 
-// Opens an input file; when it cannot: "Can not open files, exit!" on standard output, status -1.
+// Opens an input file; when it cannot, a RunError (notopened, status -1): "Can not open files,
+// exit!", which the programs print on standard output.
 InputFile openinput(const char* path);
 
 // "[xlo,xhi][ylo,yhi]", as the support lines print a box.
 std::string boxtext(const Box& b);
 
-// One line on standard error naming the file, then status -1.
+// A RunError (input, status -1) whose one line names the file.
 [[noreturn]] void badinput(const char* path, const std::string& detail);
 
 // Box ends up to 2^30 in magnitude keep every index sum of the steps inside 32 bits (the level

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "grid2d.h"
-#include "endrun.h"
+#include "runerror.h"
 #include "membudget.h"
 #include "recordfile.h"
 
@@ -53,8 +53,9 @@ void readphiatint(RunValues& run, const char* path) {
 void setunitvalue(RunValues& run) {
   Box span = gridspan(run);
   if (!inspan(span, 0, 0)) {
-    failrun(-1, "The origin, where the start value 1 goes, lies outside the level grids: "
-                "the sums of the supports' ends must enclose 0 in each direction.\n");
+    throw textio::RunError(-1, textio::Kind::input,
+                           "The origin, where the start value 1 goes, lies outside the level grids: "
+                           "the sums of the supports' ends must enclose 0 in each direction.");
   }
   run.startgrid.at(0, 0, 0) = 1.0;
 }

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "endrun.h"
+#include "runerror.h"
 #include "linecasc.h"
 #include "numreader.h"
 
 namespace {
 
 [[noreturn]] void badargument(const char* what, const char* text, const std::string& rule) {
-  badinput(std::string("Bad ") + what + " \"" + text + "\": " + rule);
+  throw textio::RunError(-1, textio::Kind::argument, std::string("Bad ") + what + " \"" + text + "\": " + rule);
 }
 
 }  // namespace
@@ -22,7 +22,8 @@ namespace {
 void readarguments(LineRun& run, int argc, char** argv) {
   int count = argc - 1;
   if (count != 5 && count != 6) {
-    failrun(-1, "Usage: linecasc multi scalmask wavmask datafile iteration <dialtion>\n");
+    throw textio::RunError(-1, textio::Kind::usage,
+                           "Usage: linecasc multi scalmask wavmask datafile iteration <dialtion>");
   }
   if (count == 6) {
     run.d = textio::leadinginteger(argv[6]);

@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "endrun.h"
+#include "runerror.h"
 #include "linecasc.h"
 
-void badinput(const std::string& text) {
-  failrun(-1, text + "\n");
-}
+void badinput(const std::string& text) { throw textio::RunError(-1, textio::Kind::input, text); }

@@ -1,7 +1,7 @@
 // The one-dimensional cascade of a refinable function vector with r x r matrix masks and a
 // signed integer dilation d: the values every step of a run reads, and the steps in the order
-// the main routine calls them. Every step that meets input it cannot use ends the process with
-// one line on standard error.
+// the main routine calls them. Every step that meets input it cannot use throws a RunError
+// with its one-line message.
 #pragma once
 
 #include <array>
@@ -32,7 +32,7 @@ struct LineRun {
   SampleStream stream;  // the windows of the levels and the blocks of samples
 };
 
-// One line on standard error after what standard output holds so far, then exit status -1.
+// Input the run cannot use: a RunError of kind input, status -1, with the text as its message.
 [[noreturn]] void badinput(const std::string& text);
 
 // The command line: argument count, the default dilation and its line, r, n, d and D, and the

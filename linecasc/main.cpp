@@ -2,10 +2,15 @@
 // and an integer dilation, and the samples of its wavelet function vector, written to one
 // plain-text data file of abscissae and component values.
 #include "conventions.h"
-#include "endrun.h"
 #include "linecascrun.h"
+#include "programend.h"
 
 int main(int argc, char** argv) {
   if (auto answered = textio::answerconvention("linecasc", argc, argv)) return *answered;
-  return guardedrun(runlinecasc, argc, argv);
+  textio::startprogram();
+  try {
+    return textio::endprogram(runlinecasc(argc, argv));
+  } catch (...) {
+    return textio::endprogram(textio::runerrorof(std::current_exception()));
+  }
 }

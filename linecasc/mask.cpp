@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "endrun.h"
+#include "runerror.h"
 #include "mask.h"
 #include "numreader.h"
 
@@ -16,7 +16,7 @@ using textio::NumRead;
 namespace {
 
 [[noreturn]] void badmask(const char* path, const std::string& detail) {
-  failrun(-1, std::string("Bad mask file \"") + path + "\": " + detail + ".\n");
+  throw textio::RunError(-1, textio::Kind::input, std::string("Bad mask file \"") + path + "\": " + detail + ".");
 }
 
 // The bounds, then every value into a new sequence, echoed under header (a printf format
@@ -64,7 +64,7 @@ Mask readmask(std::FILE* f, const char* path, int r, const char* header) {
 
 Mask readmaskfile(const char* path, int r, const char* openfailure, const char* readingline, const char* header) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "r"), &std::fclose);
-  if (!f) failrun(-1, openfailure);
+  if (!f) throw textio::RunError(-1, textio::Kind::notopened, openfailure);
   if (readingline) std::fputs(readingline, stdout);
   return readmask(f.get(), path, r, header);
 }

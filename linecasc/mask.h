@@ -14,8 +14,8 @@ struct Mask {
   MatrixSequence coef;
 };
 
-// One mask file, open only while it is read. When it cannot be opened: openfailure on standard
-// error and status -1. Otherwise readingline on standard output (unless null), then the bounds
+// One mask file, open only while it is read. When it cannot be opened: a RunError (notopened,
+// status -1) with the message openfailure. Otherwise readingline on standard output (unless null), then the bounds
 // and values, each value echoed with "%8.6f " on one line per coefficient headed by header (a
 // printf format taking the position); a null header echoes nothing.
 Mask readmaskfile(const char* path, int r, const char* openfailure, const char* readingline, const char* header);

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "endrun.h"
+#include "runerror.h"
 #include "membudget.h"
 
 namespace {
 
 [[noreturn]] void allocationfailure(const char* message) {
-  failrun(1, message);
+  throw textio::RunError(1, textio::Kind::memory, message);
 }
 
 }  // namespace
@@ -22,14 +22,14 @@ double sequencebytes(std::int64_t count, int r) {
 }
 
 Block allocmatrix(std::int64_t rows, std::int64_t cols) {
-  const char* message = "Could not allocate memery!\n";
+  const char* message = "Could not allocate memery!";
   if (rows < 1 || cols < 1) allocationfailure(message);
   return textio::allocblock(double(rows) * double(cols) * double(sizeof(double)));
 }
 
 MatrixSequence allocmatrixsequence(int first, int last, int r) {
   std::int64_t count = std::int64_t(last) - first + 1;
-  if (count < 1 || count > INT_MAX || r < 1) allocationfailure(" Could not allocate memery!\n");
+  if (count < 1 || count > INT_MAX || r < 1) allocationfailure(" Could not allocate memery!");
   MatrixSequence s;
   s.first = first;
   s.last = last;

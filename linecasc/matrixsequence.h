@@ -23,14 +23,13 @@ struct MatrixSequence {
 };
 
 // rows x cols zero-filled doubles in one block, booked against the run's memory budget first.
-// When they would not fit or cannot be had: "Could not allocate memery!" on standard error and
-// exit status 1.
+// When they would not fit or cannot be had: textio::memoryfailure() ("Could not allocate
+// memery!", status 1).
 Block allocmatrix(std::int64_t rows, std::int64_t cols);
 
 // The r x r matrices at first..last, all 0.0. An index range that no table can hold (empty, or
-// more entries than 32-bit indices count) ends the process with " Could not allocate memery!"
-// (with the leading blank) and status 1; the matrices themselves come from allocmatrix, whose
-// message and status end the process when they are not there.
+// more entries than 32-bit indices count) is a RunError (memory) " Could not allocate memery!"
+// (with the leading blank), status 1; the matrices themselves come from allocmatrix.
 MatrixSequence allocmatrixsequence(int first, int last, int r);
 
 // Bytes of count matrices of order r, without overflow.

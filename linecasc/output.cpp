@@ -12,7 +12,7 @@
 #include <string>
 
 #include "diskroom.h"
-#include "endrun.h"
+#include "runerror.h"
 #include "linecasc.h"
 #include "outfile.h"
 #include "stream.h"
@@ -42,18 +42,15 @@ void writedatafile(LineRun& run) {
   const int top = run.N[std::size_t(run.n)];
 
   const std::string shortfall = textio::diskshortfall({{run.datapath, datafilebytes(top, run.r)}});
-  if (!shortfall.empty()) failrun(-1, shortfall + "\n");
+  if (!shortfall.empty()) throw textio::RunError(-1, textio::Kind::writefailed, shortfall);
   textio::OutFile f;
-  if (!textio::openout(f, run.datapath)) {
-    failrun(-1, "Can not open files for writing!\n");
-  }
+  if (!textio::openout(f, run.datapath))
+    throw textio::RunError(-1, textio::Kind::notopened, "Can not open files for writing!");
   const double x0 = supportend(run.a.low, run.b.low, run.D);
   putzeroline(f, x0, run.r);
   streamsamples(run, f, x0, Gout);
   std::printf("iteration=%d Size=[%d %d] Grid=%d\n", run.n, 0, top, Gout);
   putzeroline(f, supportend(run.a.high, run.b.high, run.D), run.r);
-  if (!textio::closeout(f)) {
-    failrun(-1, textio::writefailure(f) + "\n");
-  }
+  if (!textio::closeout(f)) throw textio::RunError(-1, textio::Kind::writefailed, textio::writefailure(f));
   std::fputs("Finishing outputing data!\n", stdout);
 }

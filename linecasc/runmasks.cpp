@@ -5,7 +5,7 @@
 #include "mask.h"
 
 void readscalingmask(LineRun& run) {
-  run.a = readmaskfile(run.scalpath, run.r, "Can not open files for reading the mask!\n",
+  run.a = readmaskfile(run.scalpath, run.r, "Can not open files for reading the mask!",
                        "Reading the mask for the scaling function vector...\n", "Scaling Mask[%d]=");
   std::printf("dilation=%d, multiplicity=%d, Iteration of subdivision=%d\n", run.d, run.r, run.n);
   warnnegativedilation(run);
@@ -13,7 +13,7 @@ void readscalingmask(LineRun& run) {
 }
 
 void readwaveletmask(LineRun& run) {
-  run.b = readmaskfile(run.wavpath, run.r, "Can not open file containing the wavelet mask for reading!\n",
+  run.b = readmaskfile(run.wavpath, run.r, "Can not open file containing the wavelet mask for reading!",
                        "Reading the mask for the wavelet function vector...\n", "Wavelet Mask[%d]=");
   std::printf("Wavelet mask is supported on [%d %d]\n\n", run.b.low, run.b.high);
 }

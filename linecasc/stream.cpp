@@ -11,9 +11,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 
-#include "endrun.h"
+#include "runerror.h"
 #include "fixedfmt.h"
 #include "linecasc.h"
 #include "membudget.h"
@@ -114,7 +115,7 @@ void planstream(LineRun& run) {
   textio::fitthreads(shared + each * omp_get_max_threads());
   int threads = int(std::min<std::int64_t>(omp_get_max_threads(), blocks));
   while (threads > 1 && !textio::fitsinmemory(shared + threads * each)) --threads;
-  if (!textio::fitsinmemory(shared + each)) failrun(1, "Could not allocate memery!\n");
+  if (!textio::fitsinmemory(shared + each)) throw textio::memoryfailure();
 
   s.zero = allocmatrixsequence(0, 0, run.r);
   s.work.clear();
@@ -139,7 +140,8 @@ void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
   std::vector<std::int64_t> ready(s.text.size(), -1);  // the block whose text a slot holds
   std::int64_t next = 0, written = 0;
   int waiting = 0;  // threads asleep until their slot is free
-  bool writing = false, failed = false, nomemory = false;
+  bool writing = false, failed = false;
+  std::exception_ptr blockfailure;
   std::mutex lock;
   std::condition_variable slotfree;
   double bytes = 0;  // handed to the file, counted by the writer
@@ -160,13 +162,15 @@ void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
       hold.unlock();
       const int i0 = int(k * s.block);
       const int i1 = int(std::min<std::int64_t>(top, (k + 1) * s.block - 1));
-      blocksamples(run, work, i0, i1);
-      // No exception may leave the team: a block that finds no memory for its text stops all.
+      // No exception may leave the team: a block that fails (no memory for its text) stops all,
+      // and the first failure is rethrown once the team is done.
       try {
+        blocksamples(run, work, i0, i1);
         length[slot] = formatblock(run, work, i0, i1, x0, Gout, s.text[slot]);
-      } catch (const std::bad_alloc&) {
+      } catch (...) {
         hold.lock();
-        failed = nomemory = true;
+        if (!blockfailure) blockfailure = std::current_exception();
+        failed = true;
         slotfree.notify_all();
         break;
       }
@@ -193,5 +197,5 @@ void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
     }
   }
   textio::endprogress(progress);
-  if (nomemory) throw std::bad_alloc();
+  if (blockfailure) std::rethrow_exception(blockfailure);
 }

@@ -36,7 +36,7 @@ struct SampleStream {
 
 // The block length, the window capacities and the number of threads whose storage fits in
 // memory (at most the OpenMP thread count); then that storage. When not even one thread's fits:
-// "Could not allocate memery!" on standard error and status 1, before anything is allocated.
+// textio::memoryfailure(), before anything is allocated.
 void planstream(LineRun& run);
 
 // Column 0 of w(i) for i in i0..i1 into work.w, sample i at (i - i0) * r.

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include "cascade.h"
 #include "linecasc.h"
@@ -16,10 +17,11 @@
 
 namespace {
 
-void windowoverflow(int q, std::int64_t first, std::int64_t last) {
-  std::fprintf(stderr, "linecasc: level %d window %lld..%lld exceeds its storage\n", q, (long long)first,
-               (long long)last);
-  std::abort();
+// The capacities bound every window (stream.cpp); one beyond them is a fault of this program,
+// reported rather than written past its storage.
+[[noreturn]] void windowoverflow(int q, std::int64_t first, std::int64_t last) {
+  throw std::logic_error("linecasc: level " + std::to_string(q) + " window " + std::to_string(first) + ".." +
+                         std::to_string(last) + " exceeds its storage");
 }
 
 // Level q over first..last (within 0..N[q]): level 1 is the mask, the others a window of work.

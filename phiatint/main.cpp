@@ -31,7 +31,6 @@
 #include <cmath>
 
 #include "conventions.h"
-#include "endrun.h"
 #include "grid2d.h"
 #include "intoperator.h"
 #include "latticemask.h"
@@ -40,6 +39,7 @@
 #include "maskfile.h"
 #include "masksum.h"
 #include "phiatintfile.h"
+#include "programend.h"
 #include "refusals.h"
 #include "report.h"
 #include "sumrules.h"
@@ -48,14 +48,13 @@
 namespace {
 
 [[noreturn]] void usage() {
-  std::fputs("Usage: phiatint scalingmask multiplicity [output]\n"
-             "       phiatint --1d scalmask multi [dilation]\n"
-             "  Computes the values of the refinable function vector at the integer points from the\n"
-             "  2-D scaling mask and writes them as a PhiatInt file to output (standard output when\n"
-             "  it is absent), with a report on the mask and the Sobolev exponent. With --1d: the\n"
-             "  report on a 1-D mask with the dilation (default 2), no file.\n",
-             stderr);
-  endrun(-1);
+  throw textio::RunError(-1, textio::Kind::usage,
+                         "Usage: phiatint scalingmask multiplicity [output]\n"
+                         "       phiatint --1d scalmask multi [dilation]\n"
+                         "  Computes the values of the refinable function vector at the integer points from the\n"
+                         "  2-D scaling mask and writes them as a PhiatInt file to output (standard output when\n"
+                         "  it is absent), with a report on the mask and the Sobolev exponent. With --1d: the\n"
+                         "  report on a 1-D mask with the dilation (default 2), no file.");
 }
 
 // The whole argument must be a decimal integer from 1 to maxmultiplicity (gridcasc takes the
@@ -63,10 +62,10 @@ namespace {
 int multiplicity(const char* text) {
   char* end = nullptr;
   long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < 1 || v > maxmultiplicity) {
-    std::fprintf(stderr, "Bad multiplicity \"%s\": it must be an integer from 1 to %d.\n", text, maxmultiplicity);
-    endrun(-1);
-  }
+  if (end == text || *end != '\0' || v < 1 || v > maxmultiplicity)
+    throw textio::RunError(-1, textio::Kind::argument,
+                           "Bad multiplicity \"" + std::string(text) + "\": it must be an integer from 1 to " +
+                               std::to_string(maxmultiplicity) + ".");
   return int(v);
 }
 
@@ -74,10 +73,9 @@ int multiplicity(const char* text) {
 int dilation(const char* text) {
   char* end = nullptr;
   long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || std::labs(v) < 2 || std::labs(v) > 32768) {
-    std::fprintf(stderr, "Bad dilation \"%s\": it must be an integer from 2 to 32768 in magnitude.\n", text);
-    endrun(-1);
-  }
+  if (end == text || *end != '\0' || std::labs(v) < 2 || std::labs(v) > 32768)
+    throw textio::RunError(-1, textio::Kind::argument,
+                           "Bad dilation \"" + std::string(text) + "\": it must be an integer from 2 to 32768 in magnitude.");
   return int(v);
 }
 
@@ -89,9 +87,9 @@ int runline(int argc, char** argv) {
   const char* path = argv[2];
   const std::string openfailure = "phiatint: cannot open " + std::string(path) + " for reading: ";
   std::FILE* probe = std::fopen(path, "r");
-  if (!probe) fail(-1, "cannot open " + std::string(path) + " for reading: " + std::strerror(errno));
+  if (!probe) fail(-1, textio::Kind::notopened, "cannot open " + std::string(path) + " for reading: " + std::strerror(errno));
   std::fclose(probe);
-  Mask mask = readmaskfile(path, r, (openfailure + "it vanished.\n").c_str(), nullptr, nullptr);
+  Mask mask = readmaskfile(path, r, (openfailure + "it vanished.").c_str(), nullptr, nullptr);
   refusenonfinite(path, mask, r);
   const LatticeMask P = latticemask(mask, r, d);
   checktransitionsize(P);
@@ -140,7 +138,7 @@ int run(int argc, char** argv) {
   if (!writephiatint(output, text, why)) {
     // The message names standard output already when it carried the file.
     if (!output) std::clearerr(stdout);
-    fail(-1, why);
+    fail(-1, textio::Kind::writefailed, why);
   }
   if (output) std::fprintf(report, "\nThe values at the integer points are in %s.\n", output);
   return 0;
@@ -150,5 +148,10 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (auto answered = textio::answerconvention("phiatint", argc, argv)) return *answered;
-  return guardedrun(run, argc, argv);
+  textio::startprogram();
+  try {
+    return textio::endprogram(run(argc, argv));
+  } catch (...) {
+    return textio::endprogram(textio::runerrorof(std::current_exception()));
+  }
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "endrun.h"
+#include "runerror.h"
 #include "recordfile.h"
 
 namespace {
@@ -32,7 +32,9 @@ void refusenonfinite(const char* path, const GridStack& P, const Support& s, int
 
 GridStack readscalingmask(const char* path, int r, Support& s) {
   InputFile f(std::fopen(path, "r"));
-  if (!f) failrun(-1, "phiatint: cannot open " + std::string(path) + " for reading: " + std::strerror(errno) + ".\n");
+  if (!f)
+    throw textio::RunError(-1, textio::Kind::notopened,
+                           "phiatint: cannot open " + std::string(path) + " for reading: " + std::strerror(errno) + ".");
   s = readboxintegers(f.get(), path);
   GridStack P = readmaskrecords(f.get(), path, r, s);
   f.reset();

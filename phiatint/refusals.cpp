@@ -3,10 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "endrun.h"
+#include "runerror.h"
 #include "transition.h"
 
-void fail(int status, const std::string& text) { failrun(status, "phiatint: " + text + ".\n"); }
+void fail(int status, const std::string& text) {
+  fail(status, status == 2 ? textio::Kind::notvouched : textio::Kind::input, text);
+}
+
+void fail(int status, textio::Kind kind, const std::string& text) {
+  throw textio::RunError(status, kind, "phiatint: " + text + ".");
+}
 
 std::string number(double v) {
   char text[32];
@@ -42,8 +48,9 @@ void refusenonfinite(const char* path, const Mask& m, int r) {
     for (int c = 0; c < r * r; ++c) {
       const double v = m.coef.at(p)[c];
       if (std::isfinite(v)) continue;
-      failrun(-1, "Bad mask file \"" + std::string(path) + "\": row " + std::to_string(c / r) + ", column " +
-                      std::to_string(c % r) + " of coefficient " + std::to_string(p) + " is " + number(v) +
-                      "; every value of a mask must be a finite number.\n");
+      throw textio::RunError(-1, textio::Kind::input,
+                             "Bad mask file \"" + std::string(path) + "\": row " + std::to_string(c / r) + ", column " +
+                                 std::to_string(c % r) + " of coefficient " + std::to_string(p) + " is " + number(v) +
+                                 "; every value of a mask must be a finite number.");
     }
 }

@@ -7,9 +7,12 @@
 #include "intoperator.h"
 #include "latticemask.h"
 #include "mask.h"
+#include "runerror.h"
 
-// "phiatint: <text>." on standard error, then the status.
+// A RunError with the message "phiatint: <text>.": of kind notvouched for status 2, else input;
+// or of the kind given.
 [[noreturn]] void fail(int status, const std::string& text);
+[[noreturn]] void fail(int status, textio::Kind kind, const std::string& text);
 
 // A value as the messages print it ("%.6g").
 std::string number(double v);

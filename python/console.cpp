@@ -45,13 +45,6 @@ std::string restore(std::FILE* stream, Redirect& r) {
   return text;
 }
 
-std::string lastline(const std::string& text) {
-  std::size_t end = text.find_last_not_of('\n');
-  if (end == std::string::npos) return "";
-  std::size_t start = text.find_last_of('\n', end);
-  return text.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
-}
-
 std::string chomp(std::string s) {
   while (!s.empty() && s.back() == '\n') s.pop_back();
   return s;
@@ -80,8 +73,7 @@ py::array_t<double> zeros(const std::vector<py::ssize_t>& shape) {
 
 namespace {
 
-// One call at a time: the console, the memory budget and the message under way are the
-// process's. Waiting for it releases the interpreter, so that the call holding it can finish.
+// One call at a time: the console and the memory budget are the process's. Waiting for it releases the interpreter, so that the call holding it can finish.
 std::mutex callrunning;
 
 }  // namespace
@@ -99,20 +91,16 @@ py::object captured(const std::function<py::object()>& call) {
     if (!console.errtext.empty() && PyErr_WarnEx(PyExc_RuntimeWarning, chomp(console.errtext).c_str(), 2) < 0)
       throw py::error_already_set();
     return result;
-  } catch (RunEnded& e) {
-    console.end();
-    if (e.message.empty()) e.message = lastline(console.errtext.empty() ? console.outtext : console.errtext);
-    e.message = chomp(e.message);
-    throw;
   } catch (const std::bad_alloc&) {
-    throw RunEnded{1, "Could not allocate memery!"};
+    throw textio::memoryfailure();
   }
 }
 
 void checkmultiplicity(int r) {
   if (r < 1 || r > maxmultiplicity)
-    throw RunEnded{-1, "Bad multiplicity \"" + word(r) + "\": it must be an integer from 1 to " +
-                           word(maxmultiplicity) + "."};
+    throw textio::RunError(-1, textio::Kind::argument,
+                           "Bad multiplicity \"" + word(r) + "\": it must be an integer from 1 to " +
+                               word(maxmultiplicity) + ".");
 }
 
 Words::Words(std::vector<std::string> w) : words(std::move(w)) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "datafiles.h"
-#include "endrun.h"
 #include "grid2d.h"
 #include "membudget.h"
 #include "pyrun.h"
@@ -47,7 +46,7 @@ void runtolastlevel(RunValues& run, Words& w, bool jet) {
 }
 
 void needmemory(double bytes) {
-  if (!textio::fitsinmemory(bytes)) failrun(1, "Could not allocate memery!\n");
+  if (!textio::fitsinmemory(bytes)) throw textio::memoryfailure();
 }
 
 // Sampled rows handled together: row y + 1 of one is row y of the next at ratio 1.

@@ -2,11 +2,11 @@
 // filled into arrays block by block, by the routine that feeds the data file.
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <omp.h>
 #include <string>
 #include <vector>
 
-#include "endrun.h"
 #include "linecasc.h"
 #include "membudget.h"
 #include "pyrun.h"
@@ -16,11 +16,13 @@ namespace {
 
 py::object readmask1d(const std::string& path, int r) {
   return captured([&]() -> py::object {
-    if (r < 1) throw RunEnded{-1, "Bad multiplicity \"" + word(r) + "\": it must be an integer of at least 1."};
+    if (r < 1)
+      throw textio::RunError(-1, textio::Kind::argument,
+                             "Bad multiplicity \"" + word(r) + "\": it must be an integer of at least 1.");
     Mask a;
     {
       py::gil_scoped_release nogil;
-      a = readmaskfile(path.c_str(), r, "Can not open files for reading the mask!\n", nullptr, nullptr);
+      a = readmaskfile(path.c_str(), r, "Can not open files for reading the mask!", nullptr, nullptr);
     }
     py::array_t<double> c = zeros({py::ssize_t(a.length) + 1, r, r});
     double* out = c.mutable_data();
@@ -35,18 +37,26 @@ void fillsamples(LineRun& run, double x0, int Gout, double* x, double* psi, std:
   const int top = run.N[std::size_t(run.n)];
   const std::int64_t blocks = (std::int64_t(top) + s.block) / s.block;
   const std::size_t r = std::size_t(run.r);
+  std::exception_ptr failure;  // no exception may leave the team: the first is rethrown after it
 #pragma omp parallel for num_threads(int(s.work.size())) schedule(dynamic, 1)
   for (std::int64_t k = 0; k < blocks; ++k) {
     BlockWork& work = s.work[std::size_t(omp_get_thread_num())];
     const int i0 = int(k * s.block);
     const int i1 = int(std::min<std::int64_t>(top, (k + 1) * s.block - 1));
-    blocksamples(run, work, i0, i1);
+    try {
+      blocksamples(run, work, i0, i1);
+    } catch (...) {
+#pragma omp critical
+      if (!failure) failure = std::current_exception();
+      continue;
+    }
     for (std::int64_t i = i0; i <= i1; ++i) {
       x[i + 1] = double(i) / double(Gout) + x0;
       const double* sample = work.w.get() + std::size_t(i - i0) * r;
       for (std::size_t j = 0; j < r; ++j) psi[j * width + std::size_t(i) + 1] = sample[j];
     }
   }
+  if (failure) std::rethrow_exception(failure);
 }
 
 py::object cascade1d(const std::string& scal, const std::string& wav, int r, int n, int d) {
@@ -67,7 +77,7 @@ py::object cascade1d(const std::string& scal, const std::string& wav, int r, int
     const double x0 = supportend(run.a.low, run.b.low, run.D);
     const double x1 = supportend(run.a.high, run.b.high, run.D);
     const py::ssize_t width = py::ssize_t(top) + 3;
-    if (!textio::fitsinmemory(double(width) * (r + 1) * sizeof(double))) failrun(1, "Could not allocate memery!\n");
+    if (!textio::fitsinmemory(double(width) * (r + 1) * sizeof(double))) throw textio::memoryfailure();
     py::array_t<double> x = zeros({width});
     py::array_t<double> psi = zeros({py::ssize_t(r), width});
     double* xo = x.mutable_data();

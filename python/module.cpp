@@ -1,16 +1,24 @@
 // multiwavelet._core: the calls of the Python package multiwavelet. A run that the programs
-// end with a message raises the Python exception of its kind, with that message.
-#include <cstring>
-
+// end with a message raises the Python exception of its kind, with that message and with the
+// attributes status (the programs' exit status) and kind (textio::kindname).
 #include "pyrun.h"
 
 namespace {
 
-PyObject* exceptionof(const RunEnded& e) {
-  if (e.status == 1 && e.message.find("Could not allocate memery!") != std::string::npos) return PyExc_MemoryError;
-  for (const char* opening : {"Can not open", "Can no open", "cannot open"})
-    if (e.message.find(opening) != std::string::npos) return PyExc_OSError;
-  return PyExc_ValueError;
+PyObject* exceptionof(textio::Kind kind) {
+  switch (kind) {
+    case textio::Kind::memory: return PyExc_MemoryError;
+    case textio::Kind::notopened: return PyExc_OSError;
+    default: return PyExc_ValueError;
+  }
+}
+
+void raise(const textio::RunError& e) {
+  py::object type = py::reinterpret_borrow<py::object>(exceptionof(e.kind));
+  py::object error = type(e.message);
+  error.attr("status") = e.status;
+  error.attr("kind") = textio::kindname(e.kind);
+  PyErr_SetObject(type.ptr(), error.ptr());
 }
 
 }  // namespace
@@ -20,8 +28,8 @@ PYBIND11_MODULE(_core, m) {
   py::register_exception_translator([](std::exception_ptr p) {
     try {
       if (p) std::rethrow_exception(p);
-    } catch (const RunEnded& e) {
-      PyErr_SetString(exceptionof(e), e.message.c_str());
+    } catch (const textio::RunError& e) {
+      raise(e);
     }
   });
   bindgrid(m);

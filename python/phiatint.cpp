@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "endrun.h"
 #include "intoperator.h"
 #include "intvalues.h"
 #include "latticemask.h"
@@ -25,7 +24,8 @@ namespace {
 
 void checkdilation(int d) {
   if (std::labs(d) < 2 || std::labs(d) > 32768)
-    throw RunEnded{-1, "Bad dilation \"" + word(d) + "\": it must be an integer from 2 to 32768 in magnitude."};
+    throw textio::RunError(-1, textio::Kind::argument,
+                           "Bad dilation \"" + word(d) + "\": it must be an integer from 2 to 32768 in magnitude.");
 }
 
 // What a report routine prints, as text.
@@ -129,9 +129,9 @@ py::object phiatint1d(const std::string& path, int r, int d) {
     {
       py::gil_scoped_release nogil;
       std::FILE* probe = std::fopen(path.c_str(), "r");
-      if (!probe) fail(-1, "cannot open " + path + " for reading: " + std::strerror(errno));
+      if (!probe) fail(-1, textio::Kind::notopened, "cannot open " + path + " for reading: " + std::strerror(errno));
       std::fclose(probe);
-      const std::string openfailure = "phiatint: cannot open " + path + " for reading: it vanished.\n";
+      const std::string openfailure = "phiatint: cannot open " + path + " for reading: it vanished.";
       Mask mask = readmaskfile(path.c_str(), r, openfailure.c_str(), nullptr, nullptr);
       refusenonfinite(path.c_str(), mask, r);
       const LatticeMask P = latticemask(mask, r, d);

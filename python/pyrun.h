@@ -1,5 +1,6 @@
-// What the module's calls share: the end of a run as a C++ exception that becomes a Python one,
-// and the capture of the console text the steps print.
+// What the module's calls share: the capture of the console text the steps print, and the
+// arguments as the programs take them. A run that cannot go on throws textio::RunError, which
+// the module raises as the Python exception of its kind.
 #pragma once
 
 #include <functional>
@@ -9,19 +10,14 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include "runerror.h"
+
 namespace py = pybind11;
 
-// A run that ended early: its status and the programs' message (without the line break).
-struct RunEnded {
-  int status = 0;
-  std::string message;
-};
-
 // Runs call with the console redirected: what the steps print on standard output is dropped,
-// what they print on standard error is kept. A run that ends without a message of its own
-// (one printed before the end) takes the last line printed as its message; a complete run's
-// lines on standard error become a RuntimeWarning. A failed allocation anywhere ends the run
-// as the programs end it. Calls from several Python threads run one after the other.
+// what they print on standard error is kept: a complete run's lines on standard error become a
+// RuntimeWarning. A failed allocation anywhere ends the run as the programs end it (a RunError
+// of kind memory). Calls from several Python threads run one after the other.
 py::object captured(const std::function<py::object()>& call);
 
 // The programs take their numbers as words of a command line.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sys/mman.h>
 
-#include "endrun.h"
+#include "runerror.h"
 #include "membudget.h"
 
 namespace textio {
@@ -40,11 +40,11 @@ void FreeBlock::operator()(double* p) const {
 
 Block allocblock(double bytes) {
   if (bytes < double(sizeof(double))) bytes = double(sizeof(double));
-  if (bytes > double(SIZE_MAX) / 2 || !reservememory(bytes)) failrun(1, "Could not allocate memery!\n");
+  if (bytes > double(SIZE_MAX) / 2 || !reservememory(bytes)) throw memoryfailure();
   void* mem = zeroblock(bytes);
   if (mem == nullptr) {
     releasememory(bytes);
-    failrun(1, "Could not allocate memery!\n");
+    throw memoryfailure();
   }
   return Block(static_cast<double*>(mem), FreeBlock{bytes});
 }

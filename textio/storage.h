@@ -16,8 +16,8 @@ struct FreeBlock {
 using Block = std::unique_ptr<double[], FreeBlock>;
 
 // A zero-filled block of at least bytes (a multiple of 8; at least one double), booked first.
-// When it would not fit beside what the run holds, or cannot be had: "Could not allocate
-// memery!" on standard error and status 1.
+// When it would not fit beside what the run holds, or cannot be had: memoryfailure() is thrown
+// ("Could not allocate memery!", status 1).
 Block allocblock(double bytes);
 
 }  // namespace textio

@@ -20,37 +20,38 @@ BADFILES = {
     "short1d.txt": "0 2\n0.5 1.0\n",
 }
 
-# (program, its arguments, the module's call with the same arguments, exception).
+# (program, its arguments, the module's call with the same arguments, exception, the failure's kind).
 CASES = [
-    ("gridcasc", ["nope.txt", HAT[1], 1, 4], lambda: mw.cascade2d("nope.txt", HAT[1], 1, 4), OSError),
-    ("gridcasc", [HAT[0], HAT[1], 0, 4], lambda: mw.cascade2d(*HAT, 0, 4), ValueError),
-    ("gridcasc", [HAT[0], HAT[1], 1, 0], lambda: mw.cascade2d(*HAT, 1, 0), ValueError),
-    ("gridcasc", [HAT[0], HAT[1], 1, 4, 0], lambda: mw.cascade2d(*HAT, 1, 4, ratio=0), ValueError),
-    ("gridcasc", [HAT[0], HAT[1], 1, 28], lambda: mw.cascade2d(*HAT, 1, 28), MemoryError),
-    ("gridcasc", ["letters.txt", HAT[1], 1, 4], lambda: mw.cascade2d("letters.txt", HAT[1], 1, 4), ValueError),
-    ("gridcasc", ["outside.txt", HAT[1], 1, 4], lambda: mw.cascade2d("outside.txt", HAT[1], 1, 4), ValueError),
-    ("gridcasc", ["reversed.txt", HAT[1], 1, 4], lambda: mw.cascade2d("reversed.txt", HAT[1], 1, 4), ValueError),
+    ("gridcasc", ["nope.txt", HAT[1], 1, 4], lambda: mw.cascade2d("nope.txt", HAT[1], 1, 4), OSError, "notopened"),
+    ("gridcasc", [HAT[0], HAT[1], 0, 4], lambda: mw.cascade2d(*HAT, 0, 4), ValueError, "argument"),
+    ("gridcasc", [HAT[0], HAT[1], 1, 0], lambda: mw.cascade2d(*HAT, 1, 0), ValueError, "argument"),
+    ("gridcasc", [HAT[0], HAT[1], 1, 4, 0], lambda: mw.cascade2d(*HAT, 1, 4, ratio=0), ValueError, "argument"),
+    ("gridcasc", [HAT[0], HAT[1], 1, 28], lambda: mw.cascade2d(*HAT, 1, 28), MemoryError, "memory"),
+    ("gridcasc", ["letters.txt", HAT[1], 1, 4], lambda: mw.cascade2d("letters.txt", HAT[1], 1, 4), ValueError, "input"),
+    ("gridcasc", ["outside.txt", HAT[1], 1, 4], lambda: mw.cascade2d("outside.txt", HAT[1], 1, 4), ValueError, "input"),
+    ("gridcasc", ["reversed.txt", HAT[1], 1, 4], lambda: mw.cascade2d("reversed.txt", HAT[1], 1, 4), ValueError, "input"),
     ("gridcasc", [HAT[0], HAT[1], 1, 4, 1, "nope.txt"],
-     lambda: mw.cascade2d(*HAT, 1, 4, start="nope.txt"), OSError),
+     lambda: mw.cascade2d(*HAT, 1, 4, start="nope.txt"), OSError, "notopened"),
     ("gridjet", ["apart.txt", "apart.txt", 1, 6],
-     lambda: mw.cascade2d("apart.txt", "apart.txt", 1, 6, variant="gridjet"), ValueError),
-    ("linecasc", [1, HAT1[0], "nope.txt", "o.dat", 4], lambda: mw.cascade1d(HAT1[0], "nope.txt", 1, 4), OSError),
-    ("linecasc", [1, "nope.txt", HAT1[1], "o.dat", 4], lambda: mw.cascade1d("nope.txt", HAT1[1], 1, 4), OSError),
-    ("linecasc", [1, HAT1[0], HAT1[1], "o.dat", 1], lambda: mw.cascade1d(*HAT1, 1, 1), ValueError),
-    ("linecasc", [1, HAT1[0], HAT1[1], "o.dat", 4, 1], lambda: mw.cascade1d(*HAT1, 1, 4, dilation=1), ValueError),
-    ("linecasc", [1, HAT1[0], HAT1[1], "o.dat", 30], lambda: mw.cascade1d(*HAT1, 1, 30), ValueError),
+     lambda: mw.cascade2d("apart.txt", "apart.txt", 1, 6, variant="gridjet"), ValueError, "input"),
+    ("linecasc", [1, HAT1[0], "nope.txt", "o.dat", 4], lambda: mw.cascade1d(HAT1[0], "nope.txt", 1, 4), OSError, "notopened"),
+    ("linecasc", [1, "nope.txt", HAT1[1], "o.dat", 4], lambda: mw.cascade1d("nope.txt", HAT1[1], 1, 4), OSError, "notopened"),
+    ("linecasc", [1, HAT1[0], HAT1[1], "o.dat", 1], lambda: mw.cascade1d(*HAT1, 1, 1), ValueError, "argument"),
+    ("linecasc", [1, HAT1[0], HAT1[1], "o.dat", 4, 1], lambda: mw.cascade1d(*HAT1, 1, 4, dilation=1), ValueError, "argument"),
+    ("linecasc", [1, HAT1[0], HAT1[1], "o.dat", 30], lambda: mw.cascade1d(*HAT1, 1, 30), ValueError, "input"),
     ("linecasc", [1, "short1d.txt", HAT1[1], "o.dat", 4], lambda: mw.cascade1d("short1d.txt", HAT1[1], 1, 4),
-     ValueError),
-    ("linecasc", [60000, HAT1[0], HAT1[1], "o.dat", 4], lambda: mw.cascade1d(*HAT1, 60000, 4), MemoryError),
-    ("phiatint", ["nope.txt", 1], lambda: mw.phiatint("nope.txt", 1), OSError),
-    ("phiatint", ["zero.txt", 1], lambda: mw.phiatint("zero.txt", 1), ValueError),
-    ("phiatint", [HAT[0], 80], lambda: mw.phiatint(HAT[0], 80), ValueError),
-    ("phiatint", ["--1d", HAT1[0], 1, 1], lambda: mw.phiatint1d(HAT1[0], 1, dilation=1), ValueError),
+     ValueError, "input"),
+    ("linecasc", [60000, HAT1[0], HAT1[1], "o.dat", 4], lambda: mw.cascade1d(*HAT1, 60000, 4), MemoryError, "memory"),
+    ("phiatint", ["nope.txt", 1], lambda: mw.phiatint("nope.txt", 1), OSError, "notopened"),
+    ("phiatint", ["zero.txt", 1], lambda: mw.phiatint("zero.txt", 1), ValueError, "notvouched"),
+    ("phiatint", [HAT[0], 80], lambda: mw.phiatint(HAT[0], 80), ValueError, "argument"),
+    ("phiatint", ["--1d", HAT1[0], 1, 1], lambda: mw.phiatint1d(HAT1[0], 1, dilation=1), ValueError, "argument"),
 ]
 
 
-@pytest.mark.parametrize("program,args,call,exception", CASES)
-def test_refusals_raise_with_the_programs_message(tmp_path, monkeypatch, capfd, program, args, call, exception):
+@pytest.mark.parametrize("program,args,call,exception,kind", CASES)
+def test_refusals_raise_with_the_programs_message(tmp_path, monkeypatch, capfd, program, args, call, exception,
+                                                  kind):
     for name, text in BADFILES.items():
         (tmp_path / name).write_text(text)
     prog = run(tmp_path, program, *args)
@@ -59,6 +60,8 @@ def test_refusals_raise_with_the_programs_message(tmp_path, monkeypatch, capfd, 
     with pytest.raises(exception) as raised:
         call()
     assert str(raised.value) == prog.message()
+    assert raised.value.status % 256 == prog.status
+    assert raised.value.kind == kind
     assert capfd.readouterr() == ("", "")
 
 

@@ -14,6 +14,7 @@
 #include "linecascrun.h"
 #include "linerun.h"
 #include "membudget.h"
+#include "runerror.h"
 #include "runprogram.h"
 
 namespace {
@@ -280,7 +281,13 @@ TEST(LinecascMemoryDeathTest, StorageBeyondTheBudget) {
       {
         if (!std::freopen("/dev/null", "w", stdout)) std::abort();
         textio::capmemory(4096);  // the masks' few bytes fit; one block of samples does not
-        runlinecasc(int(words.size()), argv.data());
+        try {
+          runlinecasc(int(words.size()), argv.data());
+        } catch (const textio::RunError& e) {
+          std::fprintf(stderr, "%s\n", e.message.c_str());
+          std::exit(e.kind == textio::Kind::memory ? e.status : 99);
+        }
+        std::exit(0);
       },
       testing::ExitedWithCode(1), testing::Eq("Could not allocate memery!\n"));
   EXPECT_FALSE(fileexists(out));

@@ -2,13 +2,24 @@
 // (leading blank) and the matrices, each with status 1.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "matrixsequence.h"
 #include "membudget.h"
+#include "runerror.h"
 
-TEST(MatrixSequenceDeathTest, IndexTableAndMatrixMessagesDiffer) {
-  EXPECT_EXIT(allocmatrixsequence(1, 0, 1), testing::ExitedWithCode(1), testing::Eq(" Could not allocate memery!\n"));
-  EXPECT_EXIT(allocmatrixsequence(0, 0, 1 << 20), testing::ExitedWithCode(1),
-              testing::Eq("Could not allocate memery!\n"));
+TEST(MatrixSequence, IndexTableAndMatrixMessagesDiffer) {
+  for (auto [first, last, r, message] : {std::tuple{1, 0, 1, " Could not allocate memery!"},
+                                         std::tuple{0, 0, 1 << 20, "Could not allocate memery!"}}) {
+    try {
+      allocmatrixsequence(first, last, r);
+      ADD_FAILURE() << "no failure for " << first << ".." << last << ", r = " << r;
+    } catch (const textio::RunError& e) {
+      EXPECT_EQ(e.status, 1);
+      EXPECT_EQ(e.kind, textio::Kind::memory);
+      EXPECT_EQ(e.message, message);
+    }
+  }
 }
 
 // A sequence books its bytes while it lives and gives them back when it goes.
