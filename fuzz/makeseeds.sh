@@ -28,4 +28,5 @@ for f in "$top"/examples/1d/*.txt "$top"/bench/masks/*_1d.txt; do
   { printf '\002\005\006\002'; printf '0 2 0.5 1 0.5\n'; printf '\000'; cat "$f"; } > "$out/fuzz_linerun/seed$k"
 done
 printf '\002\005\006\002%s\000%s' '0 2 0.5 1 0.5' '0 1 1 -1' > "$out/fuzz_linerun/hat"
+printf '\002\005\006\003%s\000%s\000%b' '0 2 0.5 1 0.5' '0 1 1 -1' '0 2\n1 1\n-1\n' > "$out/fuzz_linerun/hatexact"
 printf '\000%s' '0 3 0.25 0.75 0.75 0.25' > "$out/fuzz_mask1d/bspline"

@@ -1,4 +1,4 @@
-// The command line: multi scalmask wavmask datafile iteration [dialtion]. Numbers are leading
+// The command line: multi scalmask wavmask datafile iteration [dialtion [PhiatInt]]. Numbers are leading
 // decimal integers ("2abc" is 2, "abc" is 0); values no run can use are refused here, before
 // any file is read.
 #include <climits>
@@ -21,11 +21,11 @@ namespace {
 
 void readarguments(LineRun& run, int argc, char** argv) {
   int count = argc - 1;
-  if (count != 5 && count != 6) {
+  if (count < 5 || count > 7) {
     throw textio::RunError(-1, textio::Kind::usage,
                            "Usage: linecasc multi scalmask wavmask datafile iteration <dialtion>");
   }
-  if (count == 6) {
+  if (count >= 6) {
     run.d = textio::leadinginteger(argv[6]);
   } else {
     run.d = 2;
@@ -37,11 +37,15 @@ void readarguments(LineRun& run, int argc, char** argv) {
   run.scalpath = argv[2];
   run.wavpath = argv[3];
   run.datapath = argv[4];
+  if (count == 7) run.phipath = argv[7];
 
   if (run.r < 1) badargument("multiplicity", argv[1], "it must be an integer of at least 1.");
   if (run.n < 2 || run.n >= leveltablesize)
     badargument("iteration", argv[5], "it must be an integer from 2 to 999.");
   if (D < 2) badargument("dilation", argv[6], "its magnitude must be at least 2.");
+  if (run.phipath && run.d < 0)
+    badargument("dilation", argv[6], "the values of psi from a PhiatInt file need the cascade of the refinement "
+                                     "equation, which linecasc runs only for a positive dilation.");
 
   // The samples lie on the grid 1/|d|^n, and |d|^n is a 32-bit integer of the run.
   std::int64_t power = 1;

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "exactvalues.h"
 #include "mask.h"
 #include "matrixsequence.h"
 #include "stream.h"
@@ -22,6 +23,7 @@ struct LineRun {
   const char* scalpath = nullptr;
   const char* wavpath = nullptr;
   const char* datapath = nullptr;
+  const char* phipath = nullptr;  // the PhiatInt file of phi at the integers, or none
 
   Mask a;  // scaling mask, La = a.length
   Mask b;  // wavelet mask, Lb = b.length
@@ -30,12 +32,13 @@ struct LineRun {
   int G = 1;                            // grid factor D^(n-1) of the wavelet samples
 
   SampleStream stream;  // the windows of the levels and the blocks of samples
+  ExactStart exact;     // with the PhiatInt file: psi's own values (exactvalues.h)
 };
 
 // Input the run cannot use: a RunError of kind input, status -1, with the text as its message.
 [[noreturn]] void badinput(const std::string& text);
 
-// The command line: argument count, the default dilation and its line, r, n, d and D, and the
+// The command line (a PhiatInt path after the dilation): argument count, the default dilation and its line, r, n, d and D, and the
 // checks that r >= 1, 2 <= n <= 999, |d| >= 2 and that the output grid factor |d|^n fits.
 void readarguments(LineRun& run, int argc, char** argv);
 

@@ -4,8 +4,9 @@
 //   x0 = (sLow + (D-1)*wLow) / (D*(D-1)),   x1 = (sHigh + (D-1)*wHigh) / (D*(D-1)),
 //
 // with all components 0.0; between them sample i stands at x(i) = i / D^n + x0 with the column
-// 0 entries w(i)[0][0], ..., w(i)[r-1][0]. Before the file is opened, the disk must have room
-// for all of it.
+// 0 entries w(i)[0][0], ..., w(i)[r-1][0]. With a PhiatInt file the lines between are psi's
+// own values at j / D^n instead (exactvalues.h). Before the file is opened, the disk must have
+// room for all of it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +40,7 @@ double datafilebytes(int top, int r) { return (double(top) + 3) * ((double(r) + 
 
 void writedatafile(LineRun& run) {
   const int Gout = run.G * run.D;
-  const int top = run.N[std::size_t(run.n)];
+  const int top = lastline(run);
 
   const std::string shortfall = textio::diskshortfall({{run.datapath, datafilebytes(top, run.r)}});
   if (!shortfall.empty()) throw textio::RunError(-1, textio::Kind::writefailed, shortfall);
@@ -49,7 +50,11 @@ void writedatafile(LineRun& run) {
   const double x0 = supportend(run.a.low, run.b.low, run.D);
   putzeroline(f, x0, run.r);
   streamsamples(run, f, x0, Gout);
-  std::printf("iteration=%d Size=[%d %d] Grid=%d\n", run.n, 0, top, Gout);
+  if (run.exact.on)  // the grid indices j of psi(j / Gout)
+    std::printf("iteration=%d Size=[%lld %lld] Grid=%d\n", run.n, (long long)run.exact.first,
+                (long long)run.exact.first + top, Gout);
+  else
+    std::printf("iteration=%d Size=[%d %d] Grid=%d\n", run.n, 0, top, Gout);
   putzeroline(f, supportend(run.a.high, run.b.high, run.D), run.r);
   if (!textio::closeout(f)) throw textio::RunError(-1, textio::Kind::writefailed, textio::writefailure(f));
   std::fputs("Finishing outputing data!\n", stdout);

@@ -37,7 +37,7 @@ int blocklength(const LineRun& run) {
   const double persample =
       2 * matrix + (run.b.length + 2.0) * run.r * sizeof(double) + slotsperthread * linebytes(run.r);
   const double target = std::clamp(double(1 << 20) / persample, 64.0, 2048.0);
-  return int(std::min<double>(target, double(run.N[std::size_t(run.n)]) + 1));
+  return int(std::min<double>(target, double(lastline(run)) + 1));
 }
 
 // capacity[n-1] = block; a window of S indices of level q reads at most (S - 1 + La) / D + 1
@@ -62,7 +62,7 @@ double textbytes(const LineRun& run) {
 double threadbytes(const LineRun& run) {
   const double matrix = double(run.r) * run.r * sizeof(double);
   const double columns = double(run.stream.block) * run.r * sizeof(double) * (run.b.length + 2.0);
-  double bytes = columns + slotsperthread * textbytes(run);
+  double bytes = columns + slotsperthread * textbytes(run) + exactthreadbytes(run);
   for (int q = 2; q <= run.n - 1; ++q) bytes += double(run.stream.capacity[std::size_t(q)]) * matrix;
   return bytes;
 }
@@ -75,6 +75,7 @@ BlockWork allocblockwork(const LineRun& run) {
   work.columns = allocmatrix(std::int64_t(run.stream.block) * (run.b.length + 1), run.r);
   work.cursors.resize(std::size_t(run.b.length) + 1);
   work.w = allocmatrix(run.stream.block, run.r);
+  work.exact = allocexactwork(run);
   return work;
 }
 
@@ -88,7 +89,7 @@ std::size_t formatblock(const LineRun& run, const BlockWork& work, int i0, int i
   for (std::int64_t i = i0; i <= i1; ++i) {
     if (text.size() - used < longest) text.resize(2 * text.size() + longest);
     char* out = text.data() + used;
-    out = textio::putfixed24(out, double(i) / double(Gout) + x0);
+    out = textio::putfixed24(out, lineabscissa(run, i, x0, Gout));
     *out++ = ' ';
     const double* sample = w + std::size_t(i - i0) * r;
     for (std::size_t j = 0; j < r; ++j) {
@@ -109,7 +110,7 @@ void planstream(LineRun& run) {
   s.capacity = windowcapacities(run, s.block);
   const double shared = double(run.r) * run.r * sizeof(double);
   const double each = threadbytes(run);
-  const std::int64_t blocks = (std::int64_t(run.N[std::size_t(run.n)]) + s.block) / s.block;
+  const std::int64_t blocks = (std::int64_t(lastline(run)) + s.block) / s.block;
   // As many threads as the blocks and the memory allow, their stacks included; the result is
   // the same for any number.
   textio::fitthreads(shared + each * omp_get_max_threads());
@@ -133,7 +134,7 @@ void planstream(LineRun& run) {
 // not keep the others' processors busy.
 void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
   SampleStream& s = run.stream;
-  const int top = run.N[std::size_t(run.n)];
+  const int top = lastline(run);
   const std::int64_t blocks = (std::int64_t(top) + s.block) / s.block;
   const std::int64_t slots = std::int64_t(s.text.size());
   std::vector<std::size_t> length(s.text.size(), 0);
@@ -165,7 +166,8 @@ void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
       // No exception may leave the team: a block that fails (no memory for its text) stops all,
       // and the first failure is rethrown once the team is done.
       try {
-        blocksamples(run, work, i0, i1);
+        if (run.exact.on) exactsamples(run, work, i0, i1);
+        else blocksamples(run, work, i0, i1);
         length[slot] = formatblock(run, work, i0, i1, x0, Gout, s.text[slot]);
       } catch (...) {
         hold.lock();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cascade.h"
+#include "exactvalues.h"
 #include "matrixsequence.h"
 #include "outfile.h"
 
@@ -22,6 +23,7 @@ struct BlockWork {
   Block columns;                      // Lb + 1 columns of block * r values
   std::vector<CursorColumn> cursors;  // where cursor p's column starts
   Block w;                            // r sums per sample of the block
+  ExactWork exact;                    // psi's own values: W over the block (exactvalues.h)
 };
 
 struct SampleStream {
@@ -38,6 +40,9 @@ struct SampleStream {
 // memory (at most the OpenMP thread count); then that storage. When not even one thread's fits:
 // textio::memoryfailure(), before anything is allocated.
 void planstream(LineRun& run);
+
+// Level q (2..n-1) over first..last, computed in work's windows; level 1 is the mask itself.
+const MatrixSequence& levelwindow(const LineRun& run, BlockWork& work, int q, int first, int last);
 
 // Column 0 of w(i) for i in i0..i1 into work.w, sample i at (i - i0) * r.
 void blocksamples(const LineRun& run, BlockWork& work, int i0, int i1);

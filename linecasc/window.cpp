@@ -24,6 +24,8 @@ namespace {
                          std::to_string(last) + " exceeds its storage");
 }
 
+}  // namespace
+
 // Level q over first..last (within 0..N[q]): level 1 is the mask, the others a window of work.
 const MatrixSequence& levelwindow(const LineRun& run, BlockWork& work, int q, int first, int last) {
   if (q == 1) return run.a.coef;
@@ -52,8 +54,6 @@ const MatrixSequence& levelwindow(const LineRun& run, BlockWork& work, int q, in
   }
   return work.level[std::size_t(top)];
 }
-
-}  // namespace
 
 void blocksamples(const LineRun& run, BlockWork& work, int i0, int i1) {
   const std::size_t r = std::size_t(run.r);

@@ -1,11 +1,12 @@
 // phiatint scalingmask multiplicity [output]
-// phiatint --1d scalmask multi [dilation]
+// phiatint --1d scalmask multi [dilation [output]]
 //
 // The values of the refinable function vector at the integer points of the scaling mask's
 // support box, computed from the mask alone, written as a PhiatInt file (to output, or to
 // standard output without it) for gridcasc to start its cascade from; and a report on the mask,
 // with the Sobolev exponent of the refinable function vector. With --1d it reads a 1-D mask as
-// linecasc reads it and reports on it (the sum, the sum rules, the exponent), writing no file.
+// linecasc reads it, reports on it (the sum, the sum rules, the exponent, the values at the
+// integers of phi's support) and writes those values as a 1-D PhiatInt file for linecasc.
 //
 // The report goes to standard output, except when standard output carries the PhiatInt file:
 // then it goes to standard error, so that the file stays clean. Errors always go to standard
@@ -34,6 +35,8 @@
 #include "grid2d.h"
 #include "intoperator.h"
 #include "latticemask.h"
+#include "lineintreport.h"
+#include "linephiatintfile.h"
 #include "mask.h"
 #include "intvalues.h"
 #include "maskfile.h"
@@ -50,11 +53,11 @@ namespace {
 [[noreturn]] void usage() {
   throw textio::RunError(-1, textio::Kind::usage,
                          "Usage: phiatint scalingmask multiplicity [output]\n"
-                         "       phiatint --1d scalmask multi [dilation]\n"
+                         "       phiatint --1d scalmask multi [dilation [output]]\n"
                          "  Computes the values of the refinable function vector at the integer points from the\n"
                          "  2-D scaling mask and writes them as a PhiatInt file to output (standard output when\n"
                          "  it is absent), with a report on the mask and the Sobolev exponent. With --1d: the\n"
-                         "  report on a 1-D mask with the dilation (default 2), no file.");
+                         "  same for a 1-D mask with the dilation (default 2), the file for linecasc.");
 }
 
 // The whole argument must be a decimal integer from 1 to maxmultiplicity (gridcasc takes the
@@ -79,11 +82,26 @@ int dilation(const char* text) {
   return int(v);
 }
 
-// phiatint --1d scalmask multi [dilation]
+// The 1-D PhiatInt text to output (standard output when null), and its line in the report.
+int writelinevalues(const char* output, const std::string& text, std::FILE* report) {
+  std::string why;
+  if (!writephiatint(output, text, why)) {
+    // The message names standard output already when it carried the file.
+    if (!output) std::clearerr(stdout);
+    fail(-1, why);
+  }
+  if (output) std::fprintf(report, "\nThe values at the integer points are in %s.\n", output);
+  return 0;
+}
+
+// phiatint --1d scalmask multi [dilation [output]]
 int runline(int argc, char** argv) {
-  if (argc < 4 || argc > 5) usage();
+  if (argc < 4 || argc > 6) usage();
   const int r = multiplicity(argv[3]);
-  const int d = argc == 5 ? dilation(argv[4]) : 2;
+  const int d = argc >= 5 ? dilation(argv[4]) : 2;
+  // Without an output the run is the report alone, on standard output, as it always was.
+  const char* output = argc == 6 ? argv[5] : nullptr;
+  std::FILE* report = stdout;
   const char* path = argv[2];
   const std::string openfailure = "phiatint: cannot open " + std::string(path) + " for reading: ";
   std::FILE* probe = std::fopen(path, "r");
@@ -98,8 +116,13 @@ int runline(int argc, char** argv) {
   const int sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
   Sobolev sobolev = sobolevexponent(P, sumrules);
   if (!sobolev.computed) fail(2, sobolev.failure);
-  printlinereport(stdout, P, sum, sumrules, sobolev);
-  return 0;
+  const LineIntegers ints = lineintegers(P, sum);
+  printlinereport(report, P, sum, sumrules, sobolev);
+  printlineintreport(report, sum, ints);
+  std::fflush(report);
+  if (!output) return 0;
+  if (!ints.values.found) fail(2, ints.values.failure);
+  return writelinevalues(output, linephiatinttext(ints.pts, ints.values.v), report);
 }
 
 int run(int argc, char** argv) {

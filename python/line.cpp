@@ -31,10 +31,11 @@ py::object readmask1d(const std::string& path, int r) {
   });
 }
 
-// Samples 0..top at columns 1..top+1 of x and of each component's row of psi.
+// Samples 0..top at columns 1..top+1 of x and of each component's row of psi: the default
+// samples, or with a PhiatInt file psi's own values.
 void fillsamples(LineRun& run, double x0, int Gout, double* x, double* psi, std::size_t width) {
   SampleStream& s = run.stream;
-  const int top = run.N[std::size_t(run.n)];
+  const int top = lastline(run);
   const std::int64_t blocks = (std::int64_t(top) + s.block) / s.block;
   const std::size_t r = std::size_t(run.r);
   std::exception_ptr failure;  // no exception may leave the team: the first is rethrown after it
@@ -44,14 +45,15 @@ void fillsamples(LineRun& run, double x0, int Gout, double* x, double* psi, std:
     const int i0 = int(k * s.block);
     const int i1 = int(std::min<std::int64_t>(top, (k + 1) * s.block - 1));
     try {
-      blocksamples(run, work, i0, i1);
+      if (run.exact.on) exactsamples(run, work, i0, i1);
+      else blocksamples(run, work, i0, i1);
     } catch (...) {
 #pragma omp critical
       if (!failure) failure = std::current_exception();
       continue;
     }
     for (std::int64_t i = i0; i <= i1; ++i) {
-      x[i + 1] = double(i) / double(Gout) + x0;
+      x[i + 1] = lineabscissa(run, i, x0, Gout);
       const double* sample = work.w.get() + std::size_t(i - i0) * r;
       for (std::size_t j = 0; j < r; ++j) psi[j * width + std::size_t(i) + 1] = sample[j];
     }
@@ -59,10 +61,12 @@ void fillsamples(LineRun& run, double x0, int Gout, double* x, double* psi, std:
   if (failure) std::rethrow_exception(failure);
 }
 
-py::object cascade1d(const std::string& scal, const std::string& wav, int r, int n, int d) {
+py::object cascade1d(const std::string& scal, const std::string& wav, int r, int n, int d, const std::string& phi) {
   return captured([&]() -> py::object {
     // The data file's name is never used: the samples go into the arrays.
-    Words w({"linecasc", word(r), scal, wav, "-", word(n), word(d)});
+    std::vector<std::string> args{"linecasc", word(r), scal, wav, "-", word(n), word(d)};
+    if (!phi.empty()) args.push_back(phi);
+    Words w(args);
     LineRun run;
     {
       py::gil_scoped_release nogil;
@@ -70,9 +74,10 @@ py::object cascade1d(const std::string& scal, const std::string& wav, int r, int
       readscalingmask(run);
       readwaveletmask(run);
       buildleveltable(run);
+      readintvalues(run);
       runcascade(run);
     }
-    const int top = run.N[std::size_t(run.n)];
+    const int top = lastline(run);
     const int Gout = run.G * run.D;
     const double x0 = supportend(run.a.low, run.b.low, run.D);
     const double x1 = supportend(run.a.high, run.b.high, run.D);
@@ -97,5 +102,5 @@ py::object cascade1d(const std::string& scal, const std::string& wav, int r, int
 void bindline(py::module_& m) {
   m.def("read_mask1d", &readmask1d, py::arg("path"), py::arg("r"));
   m.def("cascade1d", &cascade1d, py::arg("scaling"), py::arg("wavelet"), py::arg("r"), py::arg("n"),
-        py::arg("dilation"));
+        py::arg("dilation"), py::arg("start"));
 }

@@ -11,6 +11,7 @@
 #include "intoperator.h"
 #include "intvalues.h"
 #include "latticemask.h"
+#include "lineintreport.h"
 #include "mask.h"
 #include "maskfile.h"
 #include "masksum.h"
@@ -125,6 +126,7 @@ py::object phiatint1d(const std::string& path, int r, int d) {
     MaskSum sum;
     int sumrules = 0;
     Sobolev sobolev;
+    LineIntegers ints;
     std::string report;
     {
       py::gil_scoped_release nogil;
@@ -140,9 +142,26 @@ py::object phiatint1d(const std::string& path, int r, int d) {
       sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
       sobolev = sobolevexponent(P, sumrules);
       if (!sobolev.computed) fail(2, sobolev.failure);
-      report = reporttext([&](std::FILE* f) { printlinereport(f, P, sum, sumrules, sobolev); });
+      ints = lineintegers(P, sum);
+      report = reporttext([&](std::FILE* f) {
+        printlinereport(f, P, sum, sumrules, sobolev);
+        printlineintreport(f, sum, ints);
+      });
+      if (!ints.values.found) fail(2, ints.values.failure);
     }
+    const IntPoints& pts = ints.pts;
+    py::array_t<double> v = zeros({py::ssize_t(r), py::ssize_t(pts.nx())});
+    for (int c = 0; c < r; ++c)
+      for (int x = pts.box.xlo; x <= pts.box.xhi; ++x) v.mutable_at(c, x - pts.box.xlo) = ints.values.v(pts.unknown(x, 0, c));
     py::dict out;
+    out["box"] = py::make_tuple(pts.box.xlo, pts.box.xhi);
+    out["values"] = v;
+    out["eigenvalues"] = complexes(ints.eigs.eigenvalues);
+    out["eigenvalue_one_multiplicity"] = ints.eigs.atone;
+    out["residual"] = ints.values.residual;
+    py::list w;
+    for (const std::string& s : warnings(sum, ints.eigs, ints.values)) w.append(s);
+    out["warnings"] = w;
     putsobolev(out, sum, sumrules, sobolev, report);
     return out;
   });

@@ -143,13 +143,32 @@ def cascade2d(scaling, wavelet, r, n, ratio=1, start=None, variant="gridcasc"):
         return Cascade2D(*_core.cascade2d(s, w, r, n, ratio, p, variant == "gridjet"))
 
 
-def cascade1d(scaling, wavelet, r, n, dilation=2):
-    """The 1-D cascade with the given dilation to level n and the wavelet samples."""
+def _start1d_text(start, r):
+    if isinstance(start, dict):
+        start = (start["box"], start["values"])
+    box, values = start
+    lo, hi = (int(v) for v in box)
+    if hi < lo:
+        raise ValueError("start: the range %s has a high end below its low end" % (tuple(box),))
+    v = _checked("start", box, values, (r, hi - lo + 1))
+    lines = ["%d %d" % (lo, hi)]
+    lines += ["%d %s" % (i, " ".join(_number(x) for x in v[:, i])) for i in range(v.shape[1])]
+    lines.append("-1")
+    return "\n".join(lines) + "\n"
+
+
+def cascade1d(scaling, wavelet, r, n, dilation=2, start=None):
+    """The 1-D cascade with the given dilation to level n and the wavelet samples.
+
+    start: phi at the integers, a 1-D PhiatInt file, (range, values) with values of shape
+    (r, hi - lo + 1), or phiatint1d()'s result; then the samples are psi's own values at the
+    grid points j / dilation^n of its support, each at its own abscissa (linecasc with the file)."""
     r, n, dilation = int(r), int(n), int(dilation)
     with _Inputs() as inputs:
         s = inputs.path(scaling, _mask1d_text, r, "scaling.txt")
         w = inputs.path(wavelet, _mask1d_text, r, "wavelet.txt")
-        return Cascade1D(*_core.cascade1d(s, w, r, n, dilation))
+        p = "" if start is None else inputs.path(start, _start1d_text, r, "phiatint.txt")
+        return Cascade1D(*_core.cascade1d(s, w, r, n, dilation, p))
 
 
 def phiatint(scaling, r):
@@ -162,7 +181,9 @@ def phiatint(scaling, r):
 
 
 def phiatint1d(scaling, r, dilation=2):
-    """phiatint --1d: the check of a 1-D scaling mask (no values), as a dict."""
+    """phiatint --1d: the check of a 1-D scaling mask, as a dict: box (lo, hi), the integers of
+    phi's support, and values (r, hi - lo + 1) there (cascade1d's start), eigenvalues of the
+    operator there, and the keys of phiatint() for the mask and its transition operator."""
     r = int(r)
     with _Inputs() as inputs:
         return _core.phiatint1d(inputs.path(scaling, _mask1d_text, r, "scaling.txt"), r, int(dilation))

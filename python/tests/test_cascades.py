@@ -171,6 +171,21 @@ def test_start_values_from_phiatint_give_the_file_run(tmp_path):
     assert all(np.array_equal(u, v) for u, v in zip(from_file, from_dict))
 
 
+@pytest.mark.parametrize("name,r,d", [("daub4", 1, 2), ("hat3", 1, 3), ("hermite", 2, 2)])
+def test_1d_start_values_give_the_file_run(tmp_path, name, r, d):
+    """phiatint1d's values, as its dict, as (range, values) and as phiatint --1d's file, give
+    linecasc's data file from that file: psi's own values at its grid points."""
+    scal, wav = example("1d", name + "_scaling.txt"), example("1d", name + "_wavelet.txt")
+    assert run(tmp_path, "phiatint", "--1d", scal, r, d, "phi.txt").status == 0
+    prog = run(tmp_path, "linecasc", r, scal, wav, "out.dat", 6, d, "phi.txt")
+    assert prog.status == 0, prog.stderr
+    check = mw.phiatint1d(scal, r, dilation=d)
+    assert check["values"].shape == (r, check["box"][1] - check["box"][0] + 1)
+    for start in (check, (check["box"], check["values"]), str(tmp_path / "phi.txt")):
+        x, psi = mw.cascade1d(scal, wav, r, 6, dilation=d, start=start)
+        assert lines(np.vstack([x, psi]).T, " ") == prog.text("out.dat")
+
+
 def test_console_stays_silent(capfd):
     mw.cascade2d(example("2d", "hat_scaling.txt"), example("2d", "hat_wavelet.txt"), 1, 4)
     mw.cascade1d(example("1d", "hat_scaling.txt"), example("1d", "hat_wavelet.txt"), 1, 4)

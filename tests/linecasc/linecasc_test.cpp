@@ -217,7 +217,8 @@ const std::string usage = "Usage: linecasc multi scalmask wavmask datafile itera
 
 const std::vector<BadCase> badcases{
         BadCase{"FourArguments", {"1", "S", "W", "O"}, hattext, difftext, usage, 255},
-        BadCase{"SevenArguments", {"1", "S", "W", "O", "3", "2", "x"}, hattext, difftext, usage, 255},
+        // Seven arguments name a PhiatInt file; eight are too many.
+        BadCase{"EightArguments", {"1", "S", "W", "O", "3", "2", "x", "y"}, hattext, difftext, usage, 255},
         BadCase{"NoMultiplicity", {"abc", "S", "W", "O", "3"}, hattext, difftext,
                 "Bad multiplicity \"abc\": it must be an integer of at least 1.\n", 255},
         BadCase{"IterationOne", {"1", "S", "W", "O", "1"}, hattext, difftext,

@@ -39,9 +39,10 @@ Report report(const std::string& mask, int r, int dilation = 0) {
   Report rep;
   rep.status = run.status;
   rep.text = run.out + run.err;
-  std::string value = lineafter(run.out, "Sobolev exponent: ");
+  // The 1-D report goes to standard error, standard output carrying the values.
+  std::string value = lineafter(rep.text, "Sobolev exponent: ");
   if (!value.empty()) rep.exponent = std::strtod(value.c_str(), nullptr);
-  rep.converges = lineafter(run.out, "The cascade converges in L2: ");
+  rep.converges = lineafter(rep.text, "The cascade converges in L2: ");
   return rep;
 }
 

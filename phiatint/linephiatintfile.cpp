@@ -1,0 +1,25 @@
+#include "linephiatintfile.h"
+
+#include <cstdio>
+
+std::string linephiatinttext(const IntPoints& pts, const Eigen::VectorXd& v) {
+  const Box& b = pts.box;
+  char field[64];
+  std::snprintf(field, sizeof field, "%d %d\n", b.xlo, b.xhi);
+  std::string text = field;
+  for (int x = b.xlo; x <= b.xhi; ++x) {
+    bool any = false;
+    for (int c = 0; c < pts.r; ++c) any = any || v(pts.unknown(x, 0, c)) != 0.0;
+    if (!any) continue;
+    std::snprintf(field, sizeof field, "%lld", (long long)x - b.xlo);
+    text += field;
+    for (int c = 0; c < pts.r; ++c) {
+      const double value = v(pts.unknown(x, 0, c));
+      std::snprintf(field, sizeof field, " %.17g", value == 0.0 ? 0.0 : value);  // no "-0"
+      text += field;
+    }
+    text += "\n";
+  }
+  text += "-1\n";
+  return text;
+}
