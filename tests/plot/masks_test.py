@@ -90,13 +90,12 @@ class Masks(unittest.TestCase):
         np.testing.assert_allclose(phi[0], np.outer(hat(yp), hat(xp)), rtol=0, atol=1e-15)
         w = lambda t: hat(2 * t) - (hat(t + 1) + hat(t)) / 4  # noqa: E731
         np.testing.assert_allclose(psi[0], np.outer(w(y), w(x)), rtol=0, atol=1e-15)
-        # 1-D: where the module's cascade1d takes phiatint1d's values, the Hermite pair exactly.
+        # 1-D: the module's cascade1d takes phiatint1d's values: the Hermite pair exactly.
         d1 = os.path.join(EXAMPLES, "1d")
         a = plot.maskarguments([os.path.join(d1, "hermite_scaling.txt"), os.path.join(d1, "hermite_wavelet.txt"),
                                 "--r", "2", "--n", "7"])
         check, (t, phi), _, exact = plot.cascades(mw, a)
-        if not exact:
-            return
+        self.assertTrue(exact)
         u = np.abs(t)
         inside = u <= 1
         np.testing.assert_allclose(phi[0], np.where(inside, (1 - u) ** 2 * (1 + 2 * u), 0.0), rtol=0, atol=1e-14)
