@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up on a fresh machine, then two bundled examples and their pictures:
 #   gridcasc on the tensor-product hat (values at the integers from its PhiatInt file),
-#   linecasc on the cubic Hermite multiwavelet pair.
+#   linecasc on the cubic Hermite multiwavelet pair;
+#   then the Hermite pair's phi and psi straight from its masks (examples/plot --masks).
 # The data files land in data/ and the PNG images in pictures/, beside this script.
 set -euo pipefail
 cd "$(dirname "$0")"
