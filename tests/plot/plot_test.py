@@ -175,6 +175,19 @@ class Plot(unittest.TestCase):
         got = plot.maskarguments(["dir/box4_scaling.txt", "w", "--r", "1", "--n", "5", "--2d", "--ratio", "4"])
         self.assertEqual((got["name"], got["out"], got["ratio"], got["twod"]), ("box4", "pictures", 4, True))
 
+    def test_the_title_facts(self):
+        report = {"sum_rules": 2, "sobolev_exponent": 1.0, "converges": True}
+        self.assertEqual(plot.facts(dict(report, holder=0.5), False), "sum rules 2, Sobolev exponent 1.000000")
+        for holder, text in ((0.55, "0.550000"), ((0.5500001, 0.5500002), "0.550000"),
+                             ((0.5, 0.6), "between 0.500000 and 0.600000"), ((1.0, float("inf")), "at least 1.000000"),
+                             ({"lower": 1.0, "upper": 1.0, "lowerboundonly": True}, "1.000000 (a lower bound)"),
+                             ({"text": "H\u00f6lder exponent: between 1.9 and 2"}, "between 1.9 and 2")):
+            with self.subTest(holder=holder):
+                self.assertEqual(plot.facts(dict(report, holder=holder), True),
+                                 "sum rules 2, Sobolev exponent 1.000000, H\u00f6lder exponent " + text)
+        self.assertEqual(plot.facts(dict(report, converges=False), True),
+                         "sum rules 2, Sobolev exponent 1.000000, the cascade does not converge in L2")
+
     def test_masks_without_the_module_is_one_line(self):
         saved = sys.modules.get("multiwavelet")
         sys.modules["multiwavelet"] = None  # import fails as where the module is not built
