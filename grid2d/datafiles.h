@@ -63,6 +63,11 @@ DataFiles opendatafiles(std::vector<std::string> names);
 // removes every file still open: none of them is complete).
 void closedatafile(DataFiles& d, std::size_t i);
 
+// Closes the matrix files first..first+count-1 (those opened), which are complete only together:
+// where a write or a close of any of them failed, one line naming the first such file, every
+// one of them removed, status -1; else all of them are finished.
+void closematrixfiles(DataFiles& d, std::size_t first, std::size_t count);
+
 // After a stream: where a write to one of files first..first+count-1 failed, the run ends with
 // the first of them named, and every file of the stream (none is complete) and after it removed.
 void checkstream(DataFiles& d, std::size_t first, std::size_t count);

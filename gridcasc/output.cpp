@@ -72,8 +72,7 @@ void writeoutput(const RunValues& run) {
   };
   streammatrices(run, d, s, ys, nullptr, nullptr);
   checkstream(d, 2, 2 * r);
-  for (std::size_t c = 0; c < r; ++c) closedatafile(d, 2 + c);
+  closematrixfiles(d, 2, 2 * r);
   if (d.opened >= 2 + r) std::fputs("Output derivative data: deriv1.dat, deriv2.dat,...\n", stdout);
-  for (std::size_t c = 0; c < r; ++c) closedatafile(d, 2 + r + c);
   endifnotallopened(d);
 }

@@ -56,6 +56,6 @@ void writeframedoutput(const RunValues& run) {
   streammatrices(run, d, s, ys, [&](textio::OutFile& f) { putborderline(f, "0.0  ", 5, xs.size()); },
                  [&](textio::OutFile& f) { putborderline(f, "0.0 ", 4, xs.size()); });
   checkstream(d, 2, s.count);
-  for (std::size_t c = 0; c < s.count; ++c) closedatafile(d, 2 + c);
+  closematrixfiles(d, 2, s.count);
   endifnotallopened(d);
 }

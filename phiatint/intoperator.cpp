@@ -1,6 +1,7 @@
 #include "intoperator.h"
 
 #include <algorithm>
+#include <cstdint>
 
 Eigen::MatrixXd intoperator(const GridStack& P, const IntPoints& pts) {
   const Box& s = pts.box;
@@ -10,12 +11,12 @@ Eigen::MatrixXd intoperator(const GridStack& P, const IntPoints& pts) {
     for (int jy = s.ylo; jy <= s.yhi; ++jy)
       for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
         for (int k2 = s.ylo; k2 <= s.yhi; ++k2) {
-          // The point read, 2j - k; the box ends lie within 2^28, so this stays in 32 bits.
-          int x = 2 * jx - k1, y = 2 * jy - k2;
+          // The point read, 2j - k, in 64 bits: the box ends reach +-2^30, and 2j - k twice that.
+          const std::int64_t x = 2 * std::int64_t(jx) - k1, y = 2 * std::int64_t(jy) - k2;
           if (x < s.xlo || x > s.xhi || y < s.ylo || y > s.yhi) continue;
           for (int c = 0; c < r; ++c)
             for (int d = 0; d < r; ++d)
-              T(pts.unknown(jx, jy, c), pts.unknown(x, y, d)) += P[std::size_t(c * r + d)].at(k1, k2);
+              T(pts.unknown(jx, jy, c), pts.unknown(int(x), int(y), d)) += P[std::size_t(c * r + d)].at(k1, k2);
         }
   return T;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -13,7 +14,7 @@ Eigen::MatrixXd sumofmask(const LatticeMask& P) {
   for (int c = 0; c < r; ++c)
     for (int d = 0; d < r; ++d) {
       double sum = 0.0;
-      for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
+      for (std::int64_t k1 = s.xlo; k1 <= s.xhi; ++k1)  // 64 bits: a 1-D box may end at INT_MAX
         for (int k2 = s.ylo; k2 <= s.yhi; ++k2) sum += P.at(k1, k2)[c * r + d];
       M(c, d) = sum;
     }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "unfinished.h"
+
 std::string phiatinttext(const IntPoints& pts, const Eigen::VectorXd& v) {
   const Box& b = pts.box;
   char field[64];
@@ -33,6 +35,10 @@ bool writephiatint(const char* path, const std::string& text, std::string& why) 
     why = std::string("cannot open ") + path + " for writing: " + std::strerror(errno);
     return false;
   }
+  // Until it is closed whole, an interrupt removes the file: a file cut at a record boundary
+  // would read as a valid smaller one.
+  struct stat st;
+  const int slot = path && ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? textio::markunfinished(path) : -1;
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   int err = ok ? 0 : errno;
   if (path) {
@@ -47,8 +53,8 @@ bool writephiatint(const char* path, const std::string& text, std::string& why) 
   if (!ok) {
     why = std::string("could not write ") + (path ? path : "standard output") + ": " + std::strerror(err);
     // Only a regular file is removed: a device or a pipe named as the output stays.
-    struct stat st;
     if (path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode)) std::remove(path);
   }
+  textio::markfinished(slot);
   return ok;
 }

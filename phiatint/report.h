@@ -37,6 +37,9 @@ Spectrum intspectrum(const Eigen::MatrixXd& T, double scale);
 // The findings that make the cascade unreliable, one sentence each.
 std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& eigs, const IntValues& values);
 
+// The findings about the mask's sum alone: the warnings of the 1-D report.
+std::vector<std::string> sumwarnings(const MaskSum& sum);
+
 // The whole report of a 2-D mask, ending with the warnings, to out.
 // sumrules is the order sumruleorder gives.
 void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,

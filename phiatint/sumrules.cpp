@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -49,7 +50,8 @@ Eigen::MatrixXd eigenequations(const LatticeMask& P, int a, const Frame& f) {
   for (int i = 0; i < a; ++i) lambda /= P.d;
   const int D = P.dilation();
   const int cosets2 = P.dims == 2 ? D : 1, samples2 = P.dims == 2 ? a + 1 : 1;
-  const int x0 = (s.xlo + s.xhi) / 2 - a, y0 = (s.ylo + s.yhi) / 2 - a;  // samples near the centre
+  // Samples near the centre, in 64 bits: a 1-D box may end at INT_MAX.
+  const std::int64_t x0 = (std::int64_t(s.xlo) + s.xhi) / 2 - a, y0 = (std::int64_t(s.ylo) + s.yhi) / 2 - a;
   Eigen::MatrixXd G = Eigen::MatrixXd::Zero(Eigen::Index(D) * cosets2 * (a + 1) * samples2 * r, unknowns);
   Eigen::Index row = 0;
   for (int e1 = 0; e1 < D; ++e1)
@@ -57,14 +59,15 @@ Eigen::MatrixXd eigenequations(const LatticeMask& P, int a, const Frame& f) {
       for (int i = 0; i <= a; ++i)
         for (int j = 0; j < samples2; ++j, row += r) {
           // x0 and y0 rounded to multiples of D keep the samples in the coset (e1, e2).
-          const int x1 = D * (x0 / D) + e1 + D * i, x2 = P.dims == 2 ? D * (y0 / D) + e2 + D * j : 0;
+          const std::int64_t x1 = D * (x0 / D) + e1 + std::int64_t(D) * i,
+                             x2 = P.dims == 2 ? D * (y0 / D) + e2 + std::int64_t(D) * j : 0;
           for (std::size_t m = 0; m < mono.size(); ++m) {
             const Eigen::Index col = Eigen::Index(m) * r;
             // - d^-a u(x): component c of u(x) is the coefficient times the monomial at x.
             const double here = f.power(x1, f.c1, mono[m].p) * f.power(x2, f.c2, mono[m].q);
             for (int c = 0; c < r; ++c) G(row + c, col + c) -= lambda * here;
             // + sum over k = -x mod M of u((x + k) / M) P_k, entry d: u_c((x+k)/M) P_k[c][d].
-            for (int k1 = s.xlo; k1 <= s.xhi; ++k1) {
+            for (std::int64_t k1 = s.xlo; k1 <= s.xhi; ++k1) {
               if ((x1 + k1) % D != 0) continue;
               for (int k2 = s.ylo; k2 <= s.yhi; ++k2) {
                 if ((x2 + k2) % cosets2 != 0) continue;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <cstdio>
 #include <limits>
@@ -31,15 +32,17 @@ void transitionterms(const LatticeMask& P, const Window& from, const Window& to,
   for (int a1 = -from.rx; a1 <= from.rx; ++a1)
     for (int a2 = -from.ry; a2 <= from.ry; ++a2) {
       const Eigen::Index row = Eigen::Index(from.point(a1, a2)) * rr;
-      for (int j1 = s.xlo; j1 <= s.xhi; ++j1)
+      for (std::int64_t j1 = s.xlo; j1 <= s.xhi; ++j1)
         for (int j2 = s.ylo; j2 <= s.yhi; ++j2) {
           const double* Pj = P.at(j1, j2);
-          for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
+          for (std::int64_t k1 = s.xlo; k1 <= s.xhi; ++k1)
             for (int k2 = s.ylo; k2 <= s.yhi; ++k2) {
-              const int b1 = P.d * a1 + k1 - j1, b2 = P.dims == 2 ? P.d * a2 + k2 - j2 : 0;
+              // In 64 bits, whatever the box's ends: d a + k - j may leave the 32-bit range.
+              const std::int64_t b1 = std::int64_t(P.d) * a1 + k1 - j1,
+                                 b2 = P.dims == 2 ? std::int64_t(P.d) * a2 + k2 - j2 : 0;
               if (!to.holds(b1, b2)) continue;
               const double* Pk = P.at(k1, k2);
-              const Eigen::Index col = Eigen::Index(to.point(b1, b2)) * rr;
+              const Eigen::Index col = Eigen::Index(to.point(int(b1), int(b2))) * rr;
               for (int p = 0; p < r; ++p)
                 for (int q = 0; q < r; ++q)
                   for (int u = 0; u < r; ++u)

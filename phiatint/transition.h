@@ -36,7 +36,7 @@ struct Window {
   int rx = 0, ry = 0;  // a in [-rx, rx] x [-ry, ry]; ry = 0 in one dimension
 
   long long points() const { return (2LL * rx + 1) * (2LL * ry + 1); }
-  bool holds(int x, int y) const { return x >= -rx && x <= rx && y >= -ry && y <= ry; }
+  bool holds(long long x, long long y) const { return x >= -rx && x <= rx && y >= -ry && y <= ry; }
   long long point(int x, int y) const { return (long long)(x + rx) * (2 * ry + 1) + (y + ry); }
 };
 

@@ -66,7 +66,14 @@ struct Console {
 std::string word(int v) { return std::to_string(v); }
 
 py::array_t<double> zeros(const std::vector<py::ssize_t>& shape) {
-  py::array_t<double> a(shape);
+  py::array_t<double> a;
+  try {
+    a = py::array_t<double>(shape);
+  } catch (py::error_already_set& e) {
+    // numpy's own "Unable to allocate": the programs' failure, with their message.
+    if (e.matches(PyExc_MemoryError)) throw textio::memoryfailure();
+    throw;
+  }
   std::fill(a.mutable_data(), a.mutable_data() + a.size(), 0.0);
   return a;
 }

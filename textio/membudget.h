@@ -7,13 +7,20 @@
 namespace textio {
 
 // Bytes the process can still obtain: available memory plus free swap, lowered by the
-// address-space and data limits and by the cgroup's memory limit when they are set.
+// address-space and data limits and by the memory limits of the process's cgroup.
 double memoryavailable();
 
-// The sources it reads: a "Name: value kB" line of a meminfo file, in bytes, and a cgroup v2
-// limit file (a byte count, or "max"); -1 where the file or the line is missing, or for "max".
+// The sources it reads: a "Name: value kB" line of a meminfo file, in bytes, and a cgroup
+// limit file (a byte count, or "max"); -1 where the file or the line is missing, or for "max"
+// (or cgroup v1's page-rounded 2^63 - 1, its way of saying none).
 double meminfofield(const char* path, const char* key);
 double cgrouplimit(const char* path);
+
+// The smallest memory limit on the path of the process's own cgroup, from its group up to the
+// root of the hierarchy: cgroup v2's memory.max and memory.high, v1's memory.limit_in_bytes.
+// cgroupfile lists the process's groups (/proc/self/cgroup), mountinfo where the hierarchies
+// are mounted (/proc/self/mountinfo). -1 when no level sets one.
+double cgroupmemorylimit(const char* cgroupfile, const char* mountinfo);
 
 // Lowers what memoryavailable() reports to at most bytes: for harnesses that run many small
 // runs in one process.
@@ -32,9 +39,11 @@ void releasememory(double bytes);
 // What the run has booked and not given back.
 double memorybooked();
 
-// Under an address-space limit every thread's stack takes room, and a thread that cannot be
-// started ends the process: lowers the number of threads the run starts so that their stacks
-// fit beside the runbytes the run will hold (down to one, which starts none).
+// Under an address-space or data limit every thread's stack takes room, a process limit caps
+// the threads, and a thread that cannot be started ends the process: sets the number of threads
+// the run starts to what their stacks leave beside the runbytes the run will hold and what can
+// really be created (down to one, which starts none). The number asked for at the first call
+// is the most any later call sets.
 void fitthreads(double runbytes);
 
 }  // namespace textio

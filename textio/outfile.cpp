@@ -1,6 +1,7 @@
 #include "outfile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,14 +10,22 @@
 #include <vector>
 
 #include "fixedfmt.h"
+#include "unfinished.h"
 
 namespace textio {
 namespace {
 
-// The files of the run that are open: a run that ends early leaves none of them behind.
+// The files of the run that are not finished: a run that ends early leaves none of them behind.
+// Never destroyed: an exit handler walks it after the static destructors.
 std::vector<OutFile*>& openfiles() {
-  static std::vector<OutFile*> files;
-  return files;
+  static std::vector<OutFile*>* files = new std::vector<OutFile*>;
+  return *files;
+}
+
+// The regular files the run has finished, by the path removed.
+std::vector<std::string>& finishedfiles() {
+  static std::vector<std::string>* files = new std::vector<std::string>;
+  return *files;
 }
 
 void forget(OutFile& f) {
@@ -27,15 +36,50 @@ void forget(OutFile& f) {
 }  // namespace
 
 OutFile::OutFile(OutFile&& o) noexcept
-    : fd(o.fd), path(std::move(o.path)), regular(o.regular), buf(std::move(o.buf)), used(o.used), error(o.error) {
+    : fd(o.fd), path(std::move(o.path)), target(std::move(o.target)), regular(o.regular),
+      unfinished(o.unfinished), slot(o.slot), buf(std::move(o.buf)), used(o.used), error(o.error) {
   for (OutFile*& p : openfiles())
     if (p == &o) p = this;
   o.fd = -1;
+  o.unfinished = false;
+  o.slot = -1;
 }
 
 OutFile::~OutFile() {
-  if (fd >= 0) discardout(*this);
+  if (unfinished) discardout(*this);
 }
+
+namespace {
+
+// The regular file that path names: itself, or the end of its symbolic links.
+std::string regulartarget(const char* path) {
+  struct stat st;
+  if (::lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = ::realpath(path, nullptr);
+  if (real == nullptr) return path;
+  std::string t = real;
+  std::free(real);
+  return t;
+}
+
+// Removes the file, once, and takes it out of the interrupt's table.
+void removefile(OutFile& f) {
+  if (f.regular) ::unlink(f.target.c_str());
+  markfinished(f.slot);
+  f.slot = -1;
+}
+
+void finish(OutFile& f) {
+  forget(f);
+  // Once each: a process that runs many runs (a harness) writes the same names again.
+  std::vector<std::string>& done = finishedfiles();
+  if (f.regular && std::find(done.begin(), done.end(), f.target) == done.end()) done.push_back(f.target);
+  markfinished(f.slot);
+  f.slot = -1;
+  f.unfinished = false;
+}
+
+}  // namespace
 
 bool openout(OutFile& f, const char* path) {
   // Everything that can fail for want of memory comes before the file is created.
@@ -49,14 +93,23 @@ bool openout(OutFile& f, const char* path) {
   }
   struct stat st;
   f.regular = ::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode);
+  f.target = f.regular ? regulartarget(path) : path;
   f.used = 0;
   f.error = 0;
+  f.unfinished = true;
+  f.slot = f.regular ? markunfinished(f.target.c_str()) : -1;
   openfiles().push_back(&f);
   return true;
 }
 
 void discardopenfiles() {
   while (!openfiles().empty()) discardout(*openfiles().back());
+}
+
+void discardfinishedfiles() {
+  discardopenfiles();
+  for (const std::string& path : finishedfiles()) ::unlink(path.c_str());
+  finishedfiles().clear();
 }
 
 namespace {
@@ -97,11 +150,12 @@ void putblock(OutFile& f, const char* text, std::size_t len) {
 
 void discardout(OutFile& f) {
   forget(f);
-  if (f.fd < 0) return;
-  ::close(f.fd);
+  if (!f.unfinished) return;
+  f.unfinished = false;
+  if (f.fd >= 0) ::close(f.fd);
   f.fd = -1;
   f.buf.reset();
-  if (f.regular) ::unlink(f.path.c_str());
+  removefile(f);
 }
 
 void putnumber(OutFile& f, double v, const char* sep, std::size_t seplen) {
@@ -111,14 +165,21 @@ void putnumber(OutFile& f, double v, const char* sep, std::size_t seplen) {
   f.used = std::size_t(out - f.buf.get());
 }
 
-bool closeout(OutFile& f) {
-  forget(f);
+bool closeout(OutFile& f, bool finished) {
   flushout(f);
   if (::close(f.fd) != 0 && f.error == 0 && errno != EINTR) f.error = errno;
   f.fd = -1;
   f.buf.reset();
-  if (f.error != 0 && f.regular) ::unlink(f.path.c_str());
-  return f.error == 0;
+  if (f.error != 0) {
+    discardout(f);
+    return false;
+  }
+  if (finished) finish(f);
+  return true;
+}
+
+void finishout(OutFile& f) {
+  if (f.fd < 0 && f.unfinished) finish(f);
 }
 
 std::string writefailure(const OutFile& f) {

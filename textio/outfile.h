@@ -8,12 +8,16 @@
 
 namespace textio {
 
-// A file that is still open when its OutFile goes away (a run unwound by a failed allocation)
-// is incomplete and is discarded.
+// A file that is not finished when its OutFile goes away (a run unwound by a failed allocation)
+// is incomplete and is discarded. A symbolic link to a regular file is written through, and
+// what is removed is its target (the link stays, dangling): the bytes that are incomplete.
 struct OutFile {
   int fd = -1;
   std::string path;
+  std::string target;          // the regular file written: path, or what the link resolves to
   bool regular = false;        // a regular file is removed when writing it fails
+  bool unfinished = false;     // open, or closed but not yet finished (see closeout)
+  int slot = -1;               // its entry in the table an interrupt removes
   std::unique_ptr<char[]> buf;
   std::size_t used = 0;
   int error = 0;               // first errno met while writing; later writes are skipped
@@ -46,20 +50,29 @@ inline void putbytes(OutFile& f, const char* text, std::size_t len) {
 // A long text handed to the file at once, after what is buffered.
 void putblock(OutFile& f, const char* text, std::size_t len);
 
-// Closes the file and removes it when it is a regular file: for a file a failed run leaves
-// incomplete.
+// Closes the file and removes it when it is a regular file not finished: for a file a failed run
+// leaves incomplete.
 void discardout(OutFile& f);
 
-// Discards every file that is still open: what a run that ends early does, so that it leaves no
-// incomplete file.
+// Discards every file that is not finished: what a run that ends early does, so that it leaves
+// no incomplete file.
 void discardopenfiles();
+
+// Removes the regular files the run has finished as well: for a run that ends for want of
+// memory, which leaves no data file at all.
+void discardfinishedfiles();
 
 // One number as "%24.16f" followed by the separator text.
 void putnumber(OutFile& f, double v, const char* sep, std::size_t seplen);
 
 // Writes what is buffered and closes the file. On any failure since the open, a regular file
-// is removed and false is returned; message() then says why.
-bool closeout(OutFile& f);
+// is removed and false is returned; writefailure() then says why. With finished false the file
+// is one of a group that is complete only together: it stays unfinished (removed by a failure
+// or an interrupt) until finishout.
+bool closeout(OutFile& f, bool finished = true);
+
+// The closed file is complete: neither a failure nor an interrupt removes it now.
+void finishout(OutFile& f);
 
 // "Could not write <path>: <reason>".
 std::string writefailure(const OutFile& f);

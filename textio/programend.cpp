@@ -1,16 +1,31 @@
 #include "programend.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "outfile.h"
 #include "progress.h"
+#include "signals.h"
 
 namespace textio {
 namespace {
+
+// Set from startprogram to endprogram: an exit between them is the threading runtime giving
+// up on its own (out of memory, a thread it cannot create), which ends the run as a failed
+// allocation and, like one, leaves no data file.
+bool running = false;
+
+void onexit() {
+  discardopenfiles();
+  if (!running) return;
+  running = false;
+  discardfinishedfiles();
+  eraseprogress();
+  std::fflush(stdout);
+  std::fputs("Could not allocate memery!\n", stderr);
+}
 
 // Writes out what standard output holds; false, with the reason, when it cannot be written (a
 // full device, a closed pipe): the transcript is then incomplete, and the run says so.
@@ -28,11 +43,13 @@ void reportconsole(int reason) {
 }  // namespace
 
 void startprogram() {
-  std::atexit(discardopenfiles);
-  std::signal(SIGPIPE, SIG_IGN);
+  std::atexit(onexit);
+  catchsignals();
+  running = true;
 }
 
 int endprogram(int status) {
+  running = false;
   int reason = 0;
   if (consolewritten(reason)) return status;
   reportconsole(reason);
@@ -40,6 +57,9 @@ int endprogram(int status) {
 }
 
 int endprogram(const RunError& e) {
+  running = false;
+  // A run that found no memory leaves no data file at all, the finished ones included.
+  if (e.kind == Kind::memory) discardfinishedfiles();
   eraseprogress();
   if (e.stream == Stream::out) {
     // The usage and open-failure lines of the 2-D programs follow the transcript on its stream.

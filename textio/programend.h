@@ -7,9 +7,10 @@
 
 namespace textio {
 
-// Before the run: a closed pipe is a write that fails with its reason, not a signal that ends
-// the run unreported; a runtime that gives up on its own (the threading library out of memory)
-// leaves no incomplete data file behind.
+// Before the run: the signals as signals.h says (a closed pipe or a file-size limit is a write
+// that fails with its reason; an interrupt removes the unfinished data files); a runtime that
+// gives up on its own (the threading library out of memory) ends the run as a failed
+// allocation and leaves no data file behind.
 void startprogram();
 
 // After a complete run: status, or -1 once "Could not write standard output: <reason>" is on

@@ -15,6 +15,7 @@ become RuntimeWarnings.
 
 import os
 import tempfile
+import warnings
 from collections import namedtuple
 
 import numpy as np
@@ -37,15 +38,24 @@ Cascade1D.__doc__ = """x (N), psi (r, N): the lines of linecasc's data file, its
 ends included."""
 
 
+def _arg(name, v):
+    # The programs' numbers are 32-bit integers: one beyond them is refused as they refuse a
+    # bad argument, not passed on cut.
+    v = int(v)
+    if not -2**31 <= v < 2**31:
+        raise ValueError('Bad %s "%d": it must be an integer within the 32-bit range.' % (name, v))
+    return v
+
+
 def read_mask2d(path, r):
     """A 2-D mask file, read as gridcasc reads it."""
-    support, coeffs = _core.read_mask2d(os.fspath(path), int(r))
+    support, coeffs = _core.read_mask2d(os.fspath(path), _arg("multiplicity", r))
     return Mask2D(support, coeffs)
 
 
 def read_mask1d(path, r):
     """A 1-D mask file, read as linecasc reads it."""
-    support, coeffs = _core.read_mask1d(os.fspath(path), int(r))
+    support, coeffs = _core.read_mask1d(os.fspath(path), _arg("multiplicity", r))
     return Mask1D(support, coeffs)
 
 
@@ -89,6 +99,8 @@ def _mask1d_text(mask, r):
 
 def _start_text(start, r):
     if isinstance(start, dict):
+        if "box" not in start or "values" not in start:
+            raise ValueError("start: a dict must hold the box and the values, as phiatint() gives them")
         start = (start["box"], start["values"])
     box, values = start
     xlo, xhi, ylo, yhi = (int(v) for v in box)
@@ -135,7 +147,7 @@ def cascade2d(scaling, wavelet, r, n, ratio=1, start=None, variant="gridcasc"):
     layout (x and y between the support's ends, psi within a border of zeros, no dpsi)."""
     if variant not in ("gridcasc", "gridjet"):
         raise ValueError('variant must be "gridcasc" or "gridjet", not %r' % (variant,))
-    r, n, ratio = int(r), int(n), int(ratio)
+    r, n, ratio = _arg("multiplicity", r), _arg("iteration", n), _arg("ratio", ratio)
     with _Inputs() as inputs:
         s = inputs.path(scaling, _mask2d_text, r, "scaling.txt")
         w = inputs.path(wavelet, _mask2d_text, r, "wavelet.txt")
@@ -145,6 +157,8 @@ def cascade2d(scaling, wavelet, r, n, ratio=1, start=None, variant="gridcasc"):
 
 def _start1d_text(start, r):
     if isinstance(start, dict):
+        if "box" not in start or "values" not in start:
+            raise ValueError("start: a dict must hold the box and the values, as phiatint1d() gives them")
         start = (start["box"], start["values"])
     box, values = start
     lo, hi = (int(v) for v in box)
@@ -163,7 +177,7 @@ def cascade1d(scaling, wavelet, r, n, dilation=2, start=None):
     start: phi at the integers, a 1-D PhiatInt file, (range, values) with values of shape
     (r, hi - lo + 1), or phiatint1d()'s result; then the samples are psi's own values at the
     grid points j / dilation^n of its support, each at its own abscissa (linecasc with the file)."""
-    r, n, dilation = int(r), int(n), int(dilation)
+    r, n, dilation = _arg("multiplicity", r), _arg("iteration", n), _arg("dilation", dilation)
     with _Inputs() as inputs:
         s = inputs.path(scaling, _mask1d_text, r, "scaling.txt")
         w = inputs.path(wavelet, _mask1d_text, r, "wavelet.txt")
@@ -175,7 +189,7 @@ def phiatint(scaling, r):
     """phiatint's check of a 2-D scaling mask, as a dict: box and values (r, ny, nx) at the
     integer points, eigenvalues of the operator there, mask_sum and its eigenvalues, sum_rules,
     transition_eigenvalues, rho, sobolev_exponent, converges, warnings and the report text."""
-    r = int(r)
+    r = _arg("multiplicity", r)
     with _Inputs() as inputs:
         return _core.phiatint2d(inputs.path(scaling, _mask2d_text, r, "scaling.txt"), r)
 
@@ -183,7 +197,11 @@ def phiatint(scaling, r):
 def phiatint1d(scaling, r, dilation=2):
     """phiatint --1d: the check of a 1-D scaling mask, as a dict: box (lo, hi), the integers of
     phi's support, and values (r, hi - lo + 1) there (cascade1d's start), eigenvalues of the
-    operator there, and the keys of phiatint() for the mask and its transition operator."""
-    r = int(r)
+    operator there, and the keys of phiatint() for the mask and its transition operator. Each
+    of its warnings is also raised as a RuntimeWarning."""
+    r, dilation = _arg("multiplicity", r), _arg("dilation", dilation)
     with _Inputs() as inputs:
-        return _core.phiatint1d(inputs.path(scaling, _mask1d_text, r, "scaling.txt"), r, int(dilation))
+        result = _core.phiatint1d(inputs.path(scaling, _mask1d_text, r, "scaling.txt"), r, dilation)
+    for w in result["warnings"]:
+        warnings.warn(w, RuntimeWarning, stacklevel=2)
+    return result

@@ -73,6 +73,42 @@ ProgramResult runprogram(const std::string& program, const std::vector<std::stri
   return res;
 }
 
+ProgramResult runlimited(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                         const std::vector<Limit>& limits, bool quiet) {
+  TempDir capture;
+  std::string outpath = quiet ? "/dev/null" : capture.file("out"), errpath = capture.file("err");
+  int out = ::open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int err = ::open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ProgramResult res;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+    int in = ::open("/dev/null", O_RDONLY);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    for (int sig : {SIGXFSZ, SIGPIPE, SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+    for (const Limit& l : limits) {
+      struct rlimit lim{rlim_t(l.value), rlim_t(l.value)};
+      if (::setrlimit(l.resource, &lim) != 0) ::_exit(126);
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  res.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 1000 + WTERMSIG(wstatus);
+  ::close(out);
+  ::close(err);
+  if (!quiet) res.out = readfile(outpath);
+  res.err = readfile(errpath);
+  return res;
+}
+
 std::string readfile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

@@ -30,6 +30,18 @@ ProgramResult runprogram(const std::string& program, const std::vector<std::stri
 int runattached(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                 int outfd, int errfd, long filelimit = -1, long memlimit = -1);
 
+// A resource limit for the program, soft and hard: setrlimit's resource and its value.
+struct Limit {
+  int resource;
+  long value;
+};
+
+// runprogram under the given limits, with every signal at its default action (a file-size
+// limit sends SIGXFSZ unless the program ignores it). With quiet, standard output goes to
+// /dev/null (no file the limits apply to) and out stays empty.
+ProgramResult runlimited(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                         const std::vector<Limit>& limits, bool quiet = false);
+
 std::string readfile(const std::string& path);
 void writefile(const std::string& path, const std::string& text);
 bool fileexists(const std::string& path);

@@ -5,9 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
 #include <string>
 
+#include "runprogram.h"
+
 #include "storage.h"
+#include "threads.h"
 
 namespace {
 
@@ -34,6 +43,48 @@ TEST(MemoryBudget, ReadsMeminfoAndCgroupFiles) {
   for (const std::string& f : {meminfo, limit, unlimited, empty}) std::remove(f.c_str());
 }
 
+// A cgroup tree laid out under a temporary directory: a v2 hierarchy and a v1 memory
+// hierarchy, each mounted with a root of its own, and the process's groups deep inside them.
+TEST(MemoryBudget, TakesTheSmallestCgroupLimitOnTheProcesssPath) {
+  TempDir dir;
+  const std::string v2 = dir.file("unified"), v1 = dir.file("memory");
+  auto put = [&](const std::string& file, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    writefile(file, text);
+  };
+  // v2: the group /pod/a/b seen through a mount whose root is /pod.
+  put(v2 + "/memory.max", "max\n");  // the mount's own level: the group /pod
+  put(v2 + "/a/memory.max", "max\n");
+  put(v2 + "/a/memory.high", "5000000\n");
+  put(v2 + "/a/b/memory.max", "9000000\n");
+  put(v2 + "/a/b/memory.high", "max\n");
+  put(v2 + "/elsewhere/memory.max", "10\n");  // a sibling's limit does not apply
+  // v1: the group /x/y; its unlimited value is 2^63 - 1 rounded to a page.
+  put(v1 + "/memory.limit_in_bytes", "9223372036854771712\n");
+  put(v1 + "/x/memory.limit_in_bytes", "7000000\n");
+  put(v1 + "/x/y/memory.limit_in_bytes", "9223372036854771712\n");
+  const std::string mountinfo = dir.file("mountinfo");
+  writefile(mountinfo, "22 1 0:20 / / rw - ext4 /dev/sda1 rw\n"
+                       "39 32 0:39 /pod " + v2 + " rw,relatime - cgroup2 cgroup2 rw\n"
+                       "36 32 0:33 / " + v1 + " rw,relatime - cgroup cgroup rw,memory\n"
+                       "37 32 0:34 / " + dir.file("cpu") + " rw,relatime - cgroup cgroup rw,cpu\n");
+  const std::string both = dir.file("both"), onlyv2 = dir.file("v2"), none = dir.file("none");
+  writefile(both, "5:cpu:/\n4:memory:/x/y\n0::/pod/a/b\n");
+  writefile(onlyv2, "0::/pod/a/b\n");
+  writefile(none, "4:memory:/\n0::/pod\n");
+  EXPECT_EQ(textio::cgroupmemorylimit(both.c_str(), mountinfo.c_str()), 5000000.0);
+  EXPECT_EQ(textio::cgroupmemorylimit(onlyv2.c_str(), mountinfo.c_str()), 5000000.0);
+  writefile(both, "4:memory:/x/y\n0::/pod/a\n");
+  EXPECT_EQ(textio::cgroupmemorylimit(both.c_str(), mountinfo.c_str()), 5000000.0);
+  writefile(both, "4:memory:/x/y\n");
+  EXPECT_EQ(textio::cgroupmemorylimit(both.c_str(), mountinfo.c_str()), 7000000.0);
+  EXPECT_EQ(textio::cgroupmemorylimit(none.c_str(), mountinfo.c_str()), -1.0);
+  put(v2 + "/memory.max", "1000\n");
+  EXPECT_EQ(textio::cgroupmemorylimit(none.c_str(), mountinfo.c_str()), 1000.0);
+  EXPECT_EQ(textio::cgroupmemorylimit(onlyv2.c_str(), mountinfo.c_str()), 1000.0);
+  EXPECT_EQ(textio::cgroupmemorylimit(dir.file("missing").c_str(), mountinfo.c_str()), -1.0);
+}
+
 TEST(MemoryBudget, ABlockIsBookedWhileItLives) {
   const double before = textio::memorybooked();
   {
@@ -42,6 +93,44 @@ TEST(MemoryBudget, ABlockIsBookedWhileItLives) {
     EXPECT_EQ(b[999], 0.0);
   }
   EXPECT_EQ(textio::memorybooked(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The stack the runtime gives its threads, as OMP_STACKSIZE reads, and threads that are had.
+TEST(Threads, StackSettingAndThreadsThatCanBeHad) {
+  const double fallback = textio::threadstack();
+  struct Case {
+    const char* setting;
+    double bytes;
+  };
+  for (const Case& c : {Case{"2M", 2.0 * 1024 * 1024}, Case{" 16 k ", 16.0 * 1024}, Case{"100", 100.0 * 1024},
+                        Case{"1g", 1024.0 * 1024 * 1024}, Case{"3B", 3.0}, Case{"lots", fallback}, Case{"2MB", fallback}}) {
+    ::setenv("OMP_STACKSIZE", c.setting, 1);
+    EXPECT_EQ(textio::threadstack(), c.bytes) << c.setting;
+  }
+  ::unsetenv("OMP_STACKSIZE");
+  EXPECT_EQ(textio::startablethreads(1), 1);
+  EXPECT_EQ(textio::startablethreads(4), 4);
+  // A process that may hold no more address space than it has now can start no thread (of a
+  // stack larger than any the allocator keeps from the threads above).
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("OMP_STACKSIZE", "64M", 1);
+    struct rlimit lim{0, RLIM_INFINITY};
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    statm >> pages;
+    lim.rlim_cur = rlim_t(pages * double(::sysconf(_SC_PAGESIZE)));
+    ::setrlimit(RLIMIT_AS, &lim);
+    ::_exit(textio::startablethreads(4));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 }  // namespace

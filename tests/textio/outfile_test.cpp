@@ -1,6 +1,7 @@
 // OutFile: what is written arrives byte for byte, a failed write is reported with the path, a
 // regular file that could not be written is removed, and a device is never removed.
 #include "outfile.h"
+#include "unfinished.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,52 @@ TEST_F(OutFileTest, RegularFileIsRemovedWhenAWriteFails) {
   ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0) << "10: setrlimit, 11: open, 12: close succeeded, 13: message";
   EXPECT_FALSE(exists(path));
+}
+
+}  // namespace
+
+namespace {
+
+// Files complete only together: a closed one stays removable until it is finished, an
+// interrupt's table removes what is unfinished and names it, and a link to a regular file is
+// written through, its target what a failure removes.
+TEST_F(OutFileTest, UnfinishedFilesAreRemovedAndFinishedOnesStay) {
+  const std::string a = dir_ + "/a.dat", b = dir_ + "/b.dat", c = dir_ + "/c.dat";
+  {
+    textio::OutFile fa, fb;
+    ASSERT_TRUE(textio::openout(fa, a.c_str()));
+    ASSERT_TRUE(textio::openout(fb, b.c_str()));
+    textio::putbytes(fa, "1\n", 2);
+    ASSERT_TRUE(textio::closeout(fa, false));
+    textio::discardopenfiles();
+    EXPECT_FALSE(exists(a));
+    EXPECT_FALSE(exists(b));
+  }
+  {
+    textio::OutFile fa, fb;
+    ASSERT_TRUE(textio::openout(fa, a.c_str()));
+    ASSERT_TRUE(textio::openout(fb, b.c_str()));
+    ASSERT_TRUE(textio::closeout(fa, false));
+    textio::finishout(fa);
+    char names[256];
+    EXPECT_EQ(textio::removeunfinished(names, sizeof names), 1);
+    EXPECT_EQ(std::string(names), b);
+    EXPECT_TRUE(exists(a));
+    EXPECT_FALSE(exists(b));
+    textio::discardopenfiles();  // b's file is gone already; a stays finished
+    EXPECT_TRUE(exists(a));
+  }
+  ASSERT_EQ(::symlink(c.c_str(), b.c_str()), 0);
+  {
+    textio::OutFile fb;
+    ASSERT_TRUE(textio::openout(fb, b.c_str()));
+    textio::putbytes(fb, "2\n", 2);
+    ASSERT_TRUE(textio::closeout(fb, false));
+    EXPECT_EQ(fb.target, c);
+  }  // not finished: its OutFile removes the target
+  struct stat st;
+  EXPECT_EQ(::lstat(b.c_str(), &st), 0);
+  EXPECT_FALSE(exists(c));
 }
 
 }  // namespace

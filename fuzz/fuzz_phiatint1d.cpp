@@ -1,0 +1,44 @@
+// phiatint --1d on arbitrary mask text: linecasc's reader, the refusals, and on small masks the
+// sum, the sum rules, the exponent and the report. The first byte picks the multiplicity 1..2
+// and the dilation +-2..+-4.
+#include <cstdio>
+
+#include "harness.h"
+#include "latticemask.h"
+#include "mask.h"
+#include "masksum.h"
+#include "refusals.h"
+#include "report.h"
+#include "sumrules.h"
+#include "transition.h"
+
+namespace {
+
+constexpr long long smallproblem = 48;
+
+void check(int r, int d) {
+  Mask mask = readmaskfile("m.txt", r, "cannot open m.txt\n", nullptr, nullptr);
+  refusenonfinite("m.txt", mask, r);
+  const LatticeMask P = latticemask(mask, r, d);
+  checktransitionsize(P);
+  if (transitionwindow(P).points() * r * r > smallproblem) return;
+  MaskSum sum = checkmasksum(P);
+  const int sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
+  Sobolev sobolev = sobolevexponent(P, sumrules);
+  static std::FILE* sink = std::fopen("/dev/null", "w");
+  if (sobolev.computed) printlinereport(sink, P, sum, sumrules, sobolev);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  setupharness();
+  if (size < 1) return 0;
+  writescratch("m.txt", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const int d = (2 + (data[0] >> 1) % 3) * (data[0] & 8 ? -1 : 1);
+  try {
+    check(1 + data[0] % 2, d);
+  } catch (const textio::RunError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,71 @@
+"""Numbers beyond the programs' 32-bit integers and start dicts without values are refused as
+bad input; phiatint1d's warnings come as RuntimeWarnings; a process that cannot have threads
+still runs its cascades, with the same arrays, and the interpreter goes on."""
+
+import os
+import subprocess
+import sys
+
+import numpy as np
+import pytest
+
+import multiwavelet as mw
+from conftest import example
+
+HAT = example("2d", "hat_scaling.txt"), example("2d", "hat_wavelet.txt")
+HAT1 = example("1d", "hat_scaling.txt"), example("1d", "hat_wavelet.txt")
+
+
+@pytest.mark.parametrize("call,word", [
+    (lambda: mw.cascade2d(*HAT, 2**40, 4), 'multiplicity "1099511627776"'),
+    (lambda: mw.cascade2d(*HAT, 1, 2**63), 'iteration "9223372036854775808"'),
+    (lambda: mw.cascade2d(*HAT, 1, 4, ratio=2**40), 'ratio "1099511627776"'),
+    (lambda: mw.cascade1d(*HAT1, 1, 4, dilation=-2**40), 'dilation "-1099511627776"'),
+    (lambda: mw.phiatint(HAT[0], 2**40), 'multiplicity "1099511627776"'),
+    (lambda: mw.phiatint1d(HAT1[0], 1, dilation=2**40), 'dilation "1099511627776"'),
+    (lambda: mw.read_mask1d(HAT1[0], 2**40), 'multiplicity "1099511627776"'),
+])
+def test_numbers_beyond_32_bits_are_bad_input(call, word):
+    with pytest.raises(ValueError, match="^Bad " + word + ": it must be an integer within the 32-bit range.$"):
+        call()
+
+
+def test_a_start_dict_without_values_is_bad_input():
+    check = mw.phiatint(HAT[0], 1)
+    del check["values"]
+    with pytest.raises(ValueError, match="start: a dict must hold the box and the values"):
+        mw.cascade2d(*HAT, 1, 4, start=check)
+
+
+def test_phiatint1d_lists_its_warnings_and_raises_them(tmp_path):
+    mask = tmp_path / "unnormalised.txt"
+    mask.write_text("0 2\n1 1 1\n")
+    with pytest.warns(RuntimeWarning, match="does not have the eigenvalue 2"):
+        result = mw.phiatint1d(str(mask), 1)
+    assert any("not normalised" in w for w in result["warnings"])
+    assert mw.phiatint1d(HAT1[0], 1)["warnings"] == []
+
+
+# A fresh interpreter whose threads cannot be created: each would take a 1 GiB stack, and the
+# address space has room for none.
+NOTHREADS = """
+import resource, sys
+import numpy as np
+import multiwavelet as mw
+size = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+resource.setrlimit(resource.RLIMIT_AS, (size + (600 << 20), resource.RLIM_INFINITY))
+got = mw.cascade2d(sys.argv[1], sys.argv[2], 1, 6)
+np.save(sys.argv[3], got.psi)
+print("still here")
+"""
+
+
+def test_a_process_without_threads_runs_its_cascade(tmp_path):
+    want = mw.cascade2d(*HAT, 1, 6).psi
+    env = dict(os.environ, OMP_STACKSIZE="1G")
+    out = tmp_path / "psi.npy"
+    done = subprocess.run([sys.executable, "-c", NOTHREADS, HAT[0], HAT[1], str(out)], env=env,
+                          capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == "still here\n"
+    assert np.array_equal(np.load(out), want)
