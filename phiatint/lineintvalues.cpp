@@ -19,13 +19,14 @@ Eigen::MatrixXd lineintoperator(const LatticeMask& P, const IntPoints& pts) {
   const int r = pts.r;
   const int lo = pts.box.xlo, hi = pts.box.xhi;
   Eigen::MatrixXd T = Eigen::MatrixXd::Zero(pts.unknowns(), pts.unknowns());
-  for (int j = lo; j <= hi; ++j)
-    for (int m = lo; m <= hi; ++m) {
-      const std::int64_t k = std::int64_t(P.d) * j - m;  // the coefficient that maps v(m) into v(j)
+  // 64-bit counters: the support may end at INT_MAX.
+  for (std::int64_t j = lo; j <= hi; ++j)
+    for (std::int64_t m = lo; m <= hi; ++m) {
+      const std::int64_t k = P.d * j - m;  // the coefficient that maps v(m) into v(j)
       if (k < P.box.xlo || k > P.box.xhi) continue;
       const double* c = P.at(int(k), 0);
       for (int a = 0; a < r; ++a)
-        for (int b = 0; b < r; ++b) T(pts.unknown(j, 0, a), pts.unknown(m, 0, b)) = c[a * r + b];
+        for (int b = 0; b < r; ++b) T(pts.unknown(int(j), 0, a), pts.unknown(int(m), 0, b)) = c[a * r + b];
     }
   return T;
 }

@@ -1,5 +1,6 @@
 #include "linephiatintfile.h"
 
+#include <cstdint>
 #include <cstdio>
 
 std::string linephiatinttext(const IntPoints& pts, const Eigen::VectorXd& v) {
@@ -7,7 +8,8 @@ std::string linephiatinttext(const IntPoints& pts, const Eigen::VectorXd& v) {
   char field[64];
   std::snprintf(field, sizeof field, "%d %d\n", b.xlo, b.xhi);
   std::string text = field;
-  for (int x = b.xlo; x <= b.xhi; ++x) {
+  for (std::int64_t wide = b.xlo; wide <= b.xhi; ++wide) {  // 64 bits: xhi may be INT_MAX
+    const int x = int(wide);
     bool any = false;
     for (int c = 0; c < pts.r; ++c) any = any || v(pts.unknown(x, 0, c)) != 0.0;
     if (!any) continue;

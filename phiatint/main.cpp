@@ -1,4 +1,4 @@
-// phiatint scalingmask multiplicity [output]
+// phiatint [--matrix a b c d] scalingmask multiplicity [output]
 // phiatint --1d scalmask multi [dilation [output]]
 //
 // The values of the refinable function vector at the integer points of the scaling mask's
@@ -32,6 +32,7 @@
 #include <cmath>
 
 #include "conventions.h"
+#include "dilationmatrix.h"
 #include "grid2d.h"
 #include "intoperator.h"
 #include "latticemask.h"
@@ -41,6 +42,7 @@
 #include "intvalues.h"
 #include "maskfile.h"
 #include "masksum.h"
+#include "matrixintoperator.h"
 #include "phiatintfile.h"
 #include "programend.h"
 #include "refusals.h"
@@ -52,12 +54,13 @@ namespace {
 
 [[noreturn]] void usage() {
   throw textio::RunError(-1, textio::Kind::usage,
-                         "Usage: phiatint scalingmask multiplicity [output]\n"
+                         "Usage: phiatint [--matrix a b c d] scalingmask multiplicity [output]\n"
                          "       phiatint --1d scalmask multi [dilation [output]]\n"
                          "  Computes the values of the refinable function vector at the integer points from the\n"
                          "  2-D scaling mask and writes them as a PhiatInt file to output (standard output when\n"
                          "  it is absent), with a report on the mask and the Sobolev exponent. With --1d: the\n"
-                         "  same for a 1-D mask with the dilation (default 2), the file for linecasc.");
+                         "  same for a 1-D mask with the dilation (default 2), the file for linecasc. With\n"
+                         "  --matrix: the 2-D dilation matrix [[a, b], [c, d]] (expanding) in place of 2I.");
 }
 
 // The whole argument must be a decimal integer from 1 to maxmultiplicity (gridcasc takes the
@@ -80,6 +83,16 @@ int dilation(const char* text) {
     throw textio::RunError(-1, textio::Kind::argument,
                            "Bad dilation \"" + std::string(text) + "\": it must be an integer from 2 to 32768 in magnitude.");
   return int(v);
+}
+
+// An entry of the dilation matrix: a decimal integer up to 2^15 in magnitude.
+long long matrixentry(const char* text) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || std::labs(v) > 32768)
+    throw textio::RunError(-1, textio::Kind::argument,
+                           "Bad dilation matrix entry \"" + std::string(text) + "\": it must be an integer up to 32768 in magnitude.");
+  return v;
 }
 
 // The 1-D PhiatInt text to output (standard output when null), and its line in the report.
@@ -114,7 +127,7 @@ int runline(int argc, char** argv) {
 
   MaskSum sum = checkmasksum(P);
   const int sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
-  Sobolev sobolev = sobolevexponent(P, sumrules);
+  Sobolev sobolev = sobolevexponent(P, sum, sumrules);
   if (!sobolev.computed) fail(2, sobolev.failure);
   const LineIntegers ints = lineintegers(P, sum);
   printlinereport(report, P, sum, sumrules, sobolev);
@@ -125,8 +138,55 @@ int runline(int argc, char** argv) {
   return writelinevalues(output, linephiatinttext(ints.pts, ints.values.v), report);
 }
 
+// phiatint --matrix a b c d scalingmask multiplicity [output]
+int runmatrix(int argc, char** argv) {
+  if (argc < 8 || argc > 9) usage();
+  const DilationMatrix M{matrixentry(argv[2]), matrixentry(argv[3]), matrixentry(argv[4]), matrixentry(argv[5])};
+  if (!expanding(M))
+    throw textio::RunError(-1, textio::Kind::argument,
+                           "Bad dilation matrix [[" + std::to_string(M[0]) + ", " + std::to_string(M[1]) + "], [" +
+                               std::to_string(M[2]) + ", " + std::to_string(M[3]) +
+                               "]]: every eigenvalue must have modulus above 1.");
+  const int r = multiplicity(argv[7]);
+  const char* output = argc == 9 ? argv[8] : nullptr;
+  std::FILE* report = output ? stdout : stderr;
+
+  Box maskbox;
+  GridStack P = readscalingmask(argv[6], r, maskbox);
+  LatticeMask L = latticemask(P, maskbox, r);
+  L.m = M;
+  IntPoints pts;
+  pts.r = r;
+  pts.box = attractorbox(M, maskbox);
+  checkintsize(pts);
+  Eigen::MatrixXd T = matrixintoperator(L, pts);
+  const double scale = operatorscale(T);
+  checkoperatorscale(scale);
+  checktransitionsize(L);
+  MaskSum sum = checkmasksum(L);
+  Spectrum eigs = intspectrum(T, scale);
+  const int sumrules = sum.hasy ? sumruleorder(L, sum.y) : 0;
+  Sobolev sobolev = sobolevexponent(L, sum, sumrules);
+  IntValues values;
+  if (sum.hasy) values = intvalues(T, pts, sum.y);
+  else values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
+  vouch(values, eigs.atone, scale);
+  if (!sobolev.computed) fail(2, sobolev.failure);
+  printreport(report, pts, sum, eigs, sumrules, values, sobolev, &L);
+  std::fflush(report);
+  if (!values.found) fail(2, values.failure);
+  std::string why;
+  if (!writephiatint(output, phiatinttext(pts, values.v), why)) {
+    if (!output) std::clearerr(stdout);
+    fail(-1, textio::Kind::writefailed, why);
+  }
+  if (output) std::fprintf(report, "\nThe values at the integer points are in %s.\n", output);
+  return 0;
+}
+
 int run(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--1d") == 0) return runline(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--matrix") == 0) return runmatrix(argc, argv);
   if (argc < 3 || argc > 4) usage();
   const int r = multiplicity(argv[2]);
   const char* output = argc == 4 ? argv[3] : nullptr;
@@ -145,7 +205,7 @@ int run(int argc, char** argv) {
   MaskSum sum = checkmasksum(L);
   Spectrum eigs = intspectrum(T, scale);
   const int sumrules = sum.hasy ? sumruleorder(L, sum.y) : 0;
-  Sobolev sobolev = sobolevexponent(L, sumrules);
+  Sobolev sobolev = sobolevexponent(L, sum, sumrules);
   IntValues values;
   if (sum.hasy) values = intvalues(T, pts, sum.y);
   else values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";

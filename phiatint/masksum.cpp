@@ -38,7 +38,7 @@ Eigen::VectorXd lefteigenvector(const Eigen::MatrixXd& M, double lambda) {
 
 MaskSum checkmasksum(const LatticeMask& P) {
   MaskSum m;
-  m.det = P.det();
+  m.det = int(P.det());
   const double det = m.det;
   m.M = sumofmask(P);
   Eigen::EigenSolver<Eigen::MatrixXd> es(m.M, false);

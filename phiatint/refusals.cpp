@@ -5,6 +5,7 @@
 
 #include "runerror.h"
 #include "transition.h"
+#include "window.h"
 
 void fail(int status, const std::string& text) {
   fail(status, status == 2 ? textio::Kind::notvouched : textio::Kind::input, text);
@@ -37,7 +38,7 @@ void checkoperatorscale(double scale) {
 
 void checktransitionsize(const LatticeMask& P) {
   const Window w = transitionwindow(P);
-  const long long n = w.points() * P.r * P.r;
+  const long long n = windowunknowns(w, P.r);
   if (n > maxtransitionunknowns)
     fail(-1, "the transition operator of the mask has " + std::to_string(n) + " unknowns on its window, more than the " +
                  std::to_string(maxtransitionunknowns) + " phiatint takes on");

@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include "dilationmatrix.h"
 #include "masksum.h"
 
 #include <algorithm>
@@ -26,11 +27,7 @@ std::string list(const Eigen::VectorXcd& values, Eigen::Index count) {
   return text;
 }
 
-const char* rung(int a) {
-  static const char* names[maxsumrules] = {"1",     "1/2",   "1/4",    "1/8",    "1/16",
-                                           "1/32",  "1/64",  "1/128",  "1/256",  "1/512"};
-  return names[a];
-}
+std::string rung(int a) { return a == 0 ? "1" : "1/" + std::to_string(1LL << a); }
 
 bool simple(const Spectrum& eigs, const IntValues& values) {
   return eigs.atone == 1 && values.eigenspacedim == 1;
@@ -109,33 +106,61 @@ void printmasksum(std::FILE* out, const MaskSum& sum) {
 }
 
 void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
-  std::fprintf(out, "\nThe transition operator on the window [%d,%d]", -s.window.rx, s.window.rx);
-  if (dims == 2) std::fprintf(out, "[%d,%d]", -s.window.ry, s.window.ry);
-  std::fprintf(out, " (%lld unknowns):\n", s.unknowns);
-  std::fputs("Its eigenvalues of largest modulus (* set aside as polynomial):", out);
+  std::fprintf(out, "\nThe transition operator on the window [%lld,%lld]", -s.window.rx, s.window.rx);
+  if (dims == 2) std::fprintf(out, "[%lld,%lld]", -s.window.ry, s.window.ry);
+  if (!s.window.box) std::fprintf(out, " (%lld of its points)", s.window.points());
+  std::fprintf(out, ", %lld unknowns, %lld on the symmetric sequences V(-a) = V(a)^T:\n", s.unknowns,
+               s.symmetricunknowns);
+  std::fputs("Its eigenvalues of largest modulus:", out);
   for (Eigen::Index i = 0; i < std::min<Eigen::Index>(shownvalues, s.eigenvalues.size()); ++i)
-    std::fprintf(out, "%s%s%s", i ? "  " : " ", number(s.eigenvalues(i)).c_str(), s.polynomial[std::size_t(i)] ? "*" : "");
+    std::fprintf(out, "%s%s", i ? "  " : " ", number(s.eigenvalues(i)).c_str());
   if (s.eigenvalues.size() > shownvalues) std::fputs("  ...", out);
   std::fputs("\n", out);
-  if (s.setaside.empty()) {
-    std::fputs("Set aside as polynomial: none.\n", out);
+  if (!s.exponentgiven) {
+    std::fprintf(out, "Sobolev exponent: none (%s)\n", s.none.c_str());
   } else {
-    std::fputs("Set aside as polynomial:", out);
-    for (std::size_t i = 0; i < s.setaside.size(); ++i)
-      std::fprintf(out, "%s %.10g x%d", i ? ";" : "", s.setaside[i].first, s.setaside[i].second);
-    std::fputs(".\n", out);
+    std::fprintf(out, "The autocorrelation Phi of phi: T Phi = Phi to %.3g (relative)%s; the Gram symbol's least "
+                 "eigenvalue over its largest is %.3g: the shifts of phi are %s.\n",
+                 s.phiresidual, s.phirefined ? "" : ", not refined (the eigenvalue 1 is not simple)", s.gram,
+                 s.stable ? "stable" : "not stable");
+    std::fprintf(out, "Start v0 = w * %s, w = sum over the directions of (2 - z - 1/z)^%d; T applied %d times brings it "
+                 "into the window.\n", s.stable ? "(delta I)" : "Phi", s.K, s.steps);
+    if (s.below > 0)
+      std::fprintf(out, "v0 lies in the invariant subspace of the eigenvalues of modulus below %.10g (distance %.3g, "
+                   "relative)", s.below, s.inside);
+    else
+      std::fputs("v0 lies in no invariant subspace below the top eigenvalues", out);
+    if (s.belowfloor)
+      std::fprintf(out, ", and of those below %.3g, what double precision resolves here.\n", s.floor);
+    else if (s.noisy)
+      std::fprintf(out, "; whether of those below %.10g, rounding does not tell (distance %.3g).\n", s.reached,
+                   s.outside);
+    else
+      std::fprintf(out, ", not of those below %.10g (distance %.3g).\n", s.reached, s.outside);
+    if (s.unresolved)
+      std::fprintf(out, "rho is near %.10g on Z(v0) = span{T^n v0}, but the Schur form of T perturbed at the scale "
+                   "of rounding moves it by more than %.0e (relative): rho < %.3g; sigma = %.10g.\n", s.reached,
+                   1e-3, s.rho, s.sigma);
+    else if (s.belowfloor || s.noisy)
+      std::fprintf(out, "rho <= %.3g on Z(v0) = span{T^n v0}; sigma = %.10g.\n", s.rho, s.sigma);
+    else if (s.atleast)
+      std::fprintf(out, "rho = %.10g, the spectral radius of T on Z(v0) = span{T^n v0}, gives K = %d; sigma = %.10g.\n",
+                   s.rho, s.K, s.sigma);
+    else
+      std::fprintf(out, "rho = %.10g, the spectral radius of T on Z(v0) = span{T^n v0}; sigma = %.10g.\n", s.rho,
+                   s.sigma);
+    if (s.atleast)
+      std::fprintf(out, "Sobolev exponent: at least %.6f (%s)\n", s.exponent, s.boundreason.c_str());
+    else
+      std::fprintf(out, "Sobolev exponent: %.6f\n", s.exponent);
   }
-  std::fprintf(out, "rho = %.10g, the largest modulus of the others.\n", s.rho);
-  if (std::isinf(s.exponent))
-    std::fputs("Sobolev exponent: infinite\n", out);
-  else
-    std::fprintf(out, "Sobolev exponent: %.6f\n", s.exponent);
   if (s.converges)
     std::fputs("The cascade converges in L2: yes\n", out);
   else if (s.sumrules < 1)
     std::fputs("The cascade converges in L2: no (no sum rule)\n", out);
   else
-    std::fprintf(out, "The cascade converges in L2: no (rho = %.10g >= 1)\n", s.rho);
+    std::fprintf(out, "The cascade converges in L2: no (T has an eigenvalue of modulus %.10g >= 1 besides the "
+                 "eigenvalue 1)\n", s.secondmodulus);
 }
 
 void printlinereport(std::FILE* out, const LatticeMask& P, const MaskSum& sum, int sumrules, const Sobolev& s) {
@@ -154,10 +179,16 @@ void printlinereport(std::FILE* out, const LatticeMask& P, const MaskSum& sum, i
 }
 
 void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,
-                 const IntValues& values, const Sobolev& sobolev) {
-  const Box& b = pts.box;
+                 const IntValues& values, const Sobolev& sobolev, const LatticeMask* matrix) {
+  const Box& b = matrix ? matrix->box : pts.box;
   std::fprintf(out, "Scaling mask supported on [%d,%d][%d,%d], multiplicity %d: %lld integer points, %lld unknowns.\n",
                b.xlo, b.xhi, b.ylo, b.yhi, pts.r, pts.points(), pts.unknowns());
+  if (matrix)
+    std::fprintf(out, "Dilation matrix M = [[%lld, %lld], [%lld, %lld]] (|det M| = %lld, %s); the integer points are "
+                 "those of the box [%d,%d][%d,%d] around the support of phi.\n",
+                 matrix->m[0], matrix->m[1], matrix->m[2], matrix->m[3], matrix->det(),
+                 isotropic(matrix->m) ? "isotropic" : "not isotropic", pts.box.xlo, pts.box.xhi, pts.box.ylo,
+                 pts.box.yhi);
 
   printmasksum(out, sum);
 
@@ -169,9 +200,12 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
     std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", number(eigs.nearestone).c_str());
   else
     std::fprintf(out, ": %s.\n", simple(eigs, values) ? "simple" : "not simple");
-  if (sumrules > 0) {
+  if (sumrules > 0 && matrix) {
+    std::fprintf(out, "Sum rules of order %d%s: the polynomials of degree below %d are combinations of the shifts of "
+                 "phi.\n", sumrules, sumrules == maxsumrules ? " at least" : "", sumrules);
+  } else if (sumrules > 0) {
     std::fprintf(out, "Sum rules of order %d%s: the eigenvalues", sumrules, sumrules == maxsumrules ? " at least" : "");
-    for (int a = 0; a < sumrules; ++a) std::fprintf(out, "%s %s x%d", a ? ";" : "", rung(a), a + 1);
+    for (int a = 0; a < sumrules; ++a) std::fprintf(out, "%s %s x%d", a ? ";" : "", rung(a).c_str(), a + 1);
     std::fputs(" of T have polynomial eigenvectors.\n", out);
   } else {
     std::fputs("Sum rules: none; y P_e = y fails for a coset sum P_e, so there is no partition of unity.\n", out);

@@ -41,9 +41,10 @@ std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& eigs, cons
 std::vector<std::string> sumwarnings(const MaskSum& sum);
 
 // The whole report of a 2-D mask, ending with the warnings, to out.
-// sumrules is the order sumruleorder gives.
+// sumrules is the order sumruleorder gives; matrix, when given, is the mask with a dilation matrix
+// other than 2I (phiatint --matrix).
 void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,
-                 const IntValues& values, const Sobolev& sobolev);
+                 const IntValues& values, const Sobolev& sobolev, const LatticeMask* matrix = nullptr);
 
 // The report of a 1-D mask: its sum, the sum rules, the transition operator and the exponent.
 void printlinereport(std::FILE* out, const LatticeMask& P, const MaskSum& sum, int sumrules, const Sobolev& s);

@@ -1,25 +1,25 @@
-// The order of the sum rules a mask satisfies, which the ladder of eigenvalues 1; 1/2, 1/2;
-// 1/4 three times; ... of the operator T at the integer points shows (two dimensions).
+// The order of the sum rules a mask satisfies (one or two dimensions, any dilation matrix M).
 //
-// On the whole lattice, T acts on row-vector sequences u from the left:
+// The mask satisfies the sum rules of order m when the polynomials of degree below m are
+// combinations of the shifts of phi; in the Fourier domain (Jia), when a row vector
+// y^(xi) = sum over |mu| < m of y_mu xi^mu, y_0 the left eigenvector y of the mask's sum,
+// has, with P^(xi) = (1 / |det M|) sum_k P_k e^(-i k . xi),
 //
-//   (L u)(x) = sum_j u(j) P_(M j - x) = sum over k = -x mod M of u((x + k) / M) P_k,
+//   y^(M^T zeta) P^(zeta)       - y^(zeta) = O(|zeta|^m),
+//   y^(M^T zeta) P^(eta + zeta)            = O(|zeta|^m)   for eta in 2 pi M^-T (Z^s / M^T Z^s), eta != 0,
 //
-// M = 2I in two dimensions, the dilation d in one. The mask satisfies the sum rules of order m
-// when, for every a < m and every monomial t^mu of degree a, L has an eigenvector
-// u = y t^mu + (terms of lower degree) for the eigenvalue d^-a (2-D: 2^-a), y being the left
-// eigenvector of the mask's sum. For a = 0 this says y P_e = y for the coset
-// sums P_e = sum over k = e mod 2 of P_k, the partition of unity. These vector polynomials
-// restrict to the support box as left eigenvectors of T, so T has 2^-a at least a+1 times; but
-// T may have the same eigenvalues from the edges of the box too, which is why the order is
-// found from L on polynomials and not by counting eigenvalues of T.
+// a linear system for the y_mu, mu != 0, in the Taylor coefficients of P^ around each eta:
+// Q_(eta,nu) = (1 / |det M|) sum_k P_k e^(-i k~ . eta) (-i k~)^nu / nu!, k~ = k - c with c the
+// centre of the support (a shift of the mask changes no order, and the centred moments stay of
+// moderate size). The order holds when the least-squares residual is at rounding level: within
+// a fixed multiple of the unit roundoff times the same sums taken over magnitudes.
 #pragma once
 
 #include <Eigen/Dense>
 
 #include "latticemask.h"
 
-inline constexpr int maxsumrules = 10;
+inline constexpr int maxsumrules = 24;
 
 // The largest m <= maxsumrules for which the sum rules of order m hold.
 int sumruleorder(const LatticeMask& P, const Eigen::VectorXd& y);

@@ -1,25 +1,27 @@
-// The transition operator of a scaling mask and the Sobolev exponent of its refinable function
-// vector. T acts on finitely supported sequences of r x r matrices:
+// The Sobolev exponent of the refinable function vector from the transition operator
 //
-//   (T V)(a) = (1 / |det M|) sum over j, k of P_j V(M a + k - j) P_k^T,
+//   (T V)(a) = (1 / |det M|) sum over j, k of P_j V(M a + k - j) P_k^T
 //
-// and maps the sequences on the window W = {a : |a_i| <= (hi_i - lo_i) / (|d| - 1)} into
-// themselves; its spectrum there is the one that matters (on a larger window nilpotent blocks
-// add spurious eigenvalues). With sum rules of order k, T has the eigenvalues d^-n (2-D:
-// 2^-n), n < 2k, whose left eigenvectors are polynomial functionals
-// V -> sum_a sum_(p,q) c_pq(a) V(a)_pq, every c_pq of degree below 2k. Those are set aside;
-// rho is the largest modulus among the other eigenvalues, and
+// on the symmetric sequences of the window (window.h). With Phi the autocorrelation of phi
+// (autocorrelation.h), w the coefficients of sum over i of (2 - z_i - 1/z_i)^K and
+// v0 = w * Phi, the band energies of phi are
 //
-//   nu = -(1/2) log_|d| rho      (2-D: -(1/2) log_2 rho)
+//   F_n = integral of w(M^(-T n) xi) |phi^(xi)|^2 d xi = c trace (T^n v0)(0),
 //
-// is the Sobolev exponent: phi lies in H^s for every s < nu, and the cascade converges in L2
-// exactly when the mask has sum rules of order at least 1 and rho < 1.
+// and T^n v0 stays positive semidefinite, so
 //
-// Whether a left eigenvector is polynomial is decided past W: l extends to a larger window
-// through l = l T / lambda (T maps sequences on the larger window into W), a few times, and
-// the polynomials are fitted there, where a degree below 2k can no longer fit anything. For a
-// cluster of eigenvalues at d^-n, as many are set aside as the dimension of the polynomial part
-// of its left eigenspace.
+//   nu_2 = min(K, -log(rho) / (2 log sigma)),   sigma = |det M|^(1/s),
+//
+// rho the spectral radius of T on Z(v0) = span{T^n v0}. w vanishes to order 2K at 0, so every
+// polynomial functional (the left eigenvectors of the sum rules, and those of the kind
+// V -> sum_a (u V(a) y^T + y V(a) u^T) that a second eigenvalue of the mask's sum brings)
+// vanishes on v0. K starts one above the order of the sum rules and is raised while nu_2 comes
+// out at K - 1/4 or more. Where the shifts of phi are stable, w * (delta I) starts Z(v0)
+// instead (the same rho, and no cancellation in forming v0). v0 is formed in long double, and
+// T's eigenproblem is solved for its balanced form (balancing.h); rho is found in ordered
+// complex Schur forms of it and of it perturbed at the scale of rounding (reachedcluster.h).
+// Where those cannot tell, the exponent is a bound ("at least"); a mask whose sum lacks the
+// eigenvalue |det M|, or a dilation matrix that is not isotropic, gets none.
 #pragma once
 
 #include <string>
@@ -28,37 +30,48 @@
 #include <Eigen/Dense>
 
 #include "latticemask.h"
+#include "masksum.h"
+#include "window.h"
 
-// The most unknowns (window points times r^2) for the dense eigenproblems.
-inline constexpr long long maxtransitionunknowns = 1600;
-
-struct Window {
-  int rx = 0, ry = 0;  // a in [-rx, rx] x [-ry, ry]; ry = 0 in one dimension
-
-  long long points() const { return (2LL * rx + 1) * (2LL * ry + 1); }
-  bool holds(long long x, long long y) const { return x >= -rx && x <= rx && y >= -ry && y <= ry; }
-  long long point(int x, int y) const { return (long long)(x + rx) * (2 * ry + 1) + (y + ry); }
-};
-
-Window transitionwindow(const LatticeMask& P);
+// The most unknowns (window points times r^2) for the dense eigenproblem (its symmetric part
+// has about half of them).
+inline constexpr long long maxtransitionunknowns = 2500;
 
 struct Sobolev {
-  bool computed = false;  // false: failure says why
-  bool toolarge = false;  // ... which is the size of the eigenproblems
+  bool computed = false;  // false: failure says why (no report line can stand)
+  bool toolarge = false;  // ... which is the size of the eigenproblem
   std::string failure;
   Window window;
-  long long unknowns = 0;
-  Eigen::VectorXcd eigenvalues;   // of T on the window, by decreasing modulus
-  std::vector<bool> polynomial;   // eigenvalue i set aside as polynomial
-  std::vector<std::pair<double, int>> setaside;  // d^-n and how many eigenvalues were set aside there
+  long long unknowns = 0;           // window points times r^2
+  long long symmetricunknowns = 0;  // the dimension of the symmetric sequences
+  Eigen::VectorXcd eigenvalues;     // of T on the symmetric sequences, by decreasing modulus
   int sumrules = 0;
-  double rho = 0;                 // the largest modulus of the others (0 when none is left)
-  double exponent = 0;            // nu; infinite when rho = 0
-  bool converges = false;         // sum rules of order >= 1 and rho < 1
+  double sigma = 2;                 // |det M|^(1/s)
+
+  // Whether an exponent is given; when not, none says why.
+  bool exponentgiven = false;
+  std::string none;
+  double phiresidual = 0;    // |T Phi - Phi| / |Phi|
+  bool phirefined = true;    // false: the eigenvalue 1 is not simple on the symmetric sequences
+  double gram = 0;           // least over greatest eigenvalue of the Gram symbol on its grid
+  bool stable = false;       // the shifts of phi are stable: v0 = w * (delta I)
+  int K = 0;
+  int steps = 0;             // applications of T that brought v0 into the window
+  double noise = 0;          // the rounding in forming v0, relative to its norm
+  double inside = 0;         // v0's relative distance from the subspace below rho's cluster
+  double below = 0;          // ... the modulus it lies below (0 when no cluster above rho)
+  double outside = 0;        // its relative distance from the subspace below rho's cluster itself
+  bool atleast = false;      // rho is below what double precision resolves: exponent is a bound
+  double floor = 0;          // ... that resolution
+  std::string boundreason;   // why only a bound stands
+  bool unresolved = false;
+  bool belowfloor = false;   // rho lies below the resolution
+  bool noisy = false;        // rounding hides whether v0 reaches the cluster at rho and below   // ... or rho's cluster moves under a perturbation of one unit roundoff
+  double reached = 0;        // the modulus of the cluster v0 reaches
+  double rho = 0;            // ... or, where only a bound stands, the bound
+  double exponent = 0;
+  bool converges = false;    // sum rules of order >= 1, 1 simple, every other eigenvalue below 1
+  double secondmodulus = 0;  // the largest modulus besides the eigenvalue 1
 };
 
-// T on the window: row (a, p, q), column (b, s, t), a and b numbered by Window::point, the
-// entry (p, q) of a matrix at p * r + q.
-Eigen::MatrixXd transitionoperator(const LatticeMask& P, const Window& w);
-
-Sobolev sobolevexponent(const LatticeMask& P, int sumrules);
+Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules);

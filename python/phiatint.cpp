@@ -57,13 +57,20 @@ py::array_t<double> matrix(const Eigen::MatrixXd& M) {
 }
 
 // The findings both reports share.
-void putsobolev(py::dict& out, const MaskSum& sum, int sumrules, const Sobolev& s, const std::string& report) {
+void putsobolev(py::dict& out, const LatticeMask& P, const MaskSum& sum, int sumrules, const Sobolev& s,
+                const std::string& report) {
   out["mask_sum"] = matrix(sum.M);
   out["mask_sum_eigenvalues"] = complexes(sum.eigenvalues);
   out["sum_rules"] = sumrules;
   out["transition_eigenvalues"] = complexes(s.eigenvalues);
-  out["rho"] = s.rho;
-  out["sobolev_exponent"] = s.exponent;
+  // No exponent: None (the report says why); a bound only: sobolev_exponent_is_bound.
+  out["rho"] = s.exponentgiven ? py::object(py::float_(s.rho)) : py::object(py::none());
+  out["sobolev_exponent"] = s.exponentgiven ? py::object(py::float_(s.exponent)) : py::object(py::none());
+  out["sobolev_exponent_is_bound"] = s.exponentgiven && s.atleast;
+  if (P.dims == 2)
+    out["dilation_matrix"] = py::make_tuple(py::make_tuple(P.m[0], P.m[1]), py::make_tuple(P.m[2], P.m[3]));
+  else
+    out["dilation_matrix"] = py::make_tuple(py::make_tuple(P.d));
   out["converges"] = s.converges;
   out["report"] = report;
 }
@@ -79,6 +86,7 @@ py::object phiatint2d(const std::string& path, int r) {
     Sobolev sobolev;
     IntValues values;
     std::string report;
+    LatticeMask L;
     {
       py::gil_scoped_release nogil;
       GridStack P = readscalingmask(path.c_str(), r, pts.box);
@@ -86,12 +94,12 @@ py::object phiatint2d(const std::string& path, int r) {
       Eigen::MatrixXd T = intoperator(P, pts);
       const double scale = operatorscale(T);
       checkoperatorscale(scale);
-      const LatticeMask L = latticemask(P, pts.box, r);
+      L = latticemask(P, pts.box, r);
       checktransitionsize(L);
       sum = checkmasksum(L);
       eigs = intspectrum(T, scale);
       sumrules = sum.hasy ? sumruleorder(L, sum.y) : 0;
-      sobolev = sobolevexponent(L, sumrules);
+      sobolev = sobolevexponent(L, sum, sumrules);
       if (sum.hasy) values = intvalues(T, pts, sum.y);
       else values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
       vouch(values, eigs.atone, scale);
@@ -114,7 +122,7 @@ py::object phiatint2d(const std::string& path, int r) {
     py::list w;
     for (const std::string& s : warnings(sum, eigs, values)) w.append(s);
     out["warnings"] = w;
-    putsobolev(out, sum, sumrules, sobolev, report);
+    putsobolev(out, L, sum, sumrules, sobolev, report);
     return out;
   });
 }
@@ -128,6 +136,7 @@ py::object phiatint1d(const std::string& path, int r, int d) {
     Sobolev sobolev;
     LineIntegers ints;
     std::string report;
+    LatticeMask P;
     {
       py::gil_scoped_release nogil;
       std::FILE* probe = std::fopen(path.c_str(), "r");
@@ -136,11 +145,11 @@ py::object phiatint1d(const std::string& path, int r, int d) {
       const std::string openfailure = "phiatint: cannot open " + path + " for reading: it vanished.";
       Mask mask = readmaskfile(path.c_str(), r, openfailure.c_str(), nullptr, nullptr);
       refusenonfinite(path.c_str(), mask, r);
-      const LatticeMask P = latticemask(mask, r, d);
+      P = latticemask(mask, r, d);
       checktransitionsize(P);
       sum = checkmasksum(P);
       sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
-      sobolev = sobolevexponent(P, sumrules);
+      sobolev = sobolevexponent(P, sum, sumrules);
       if (!sobolev.computed) fail(2, sobolev.failure);
       ints = lineintegers(P, sum);
       report = reporttext([&](std::FILE* f) {
@@ -162,7 +171,7 @@ py::object phiatint1d(const std::string& path, int r, int d) {
     py::list w;
     for (const std::string& s : warnings(sum, ints.eigs, ints.values)) w.append(s);
     out["warnings"] = w;
-    putsobolev(out, sum, sumrules, sobolev, report);
+    putsobolev(out, P, sum, sumrules, sobolev, report);
     return out;
   });
 }

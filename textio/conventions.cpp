@@ -31,12 +31,13 @@ constexpr Help helps[] = {
      "1-D, any integer dilation d (default 2): cascade to level n - 1, wavelet samples at level n, "
      "one data file of abscissae and components"},
     {"phiatint",
-     "Usage: phiatint scalingmask multiplicity [output]\n"
+     "Usage: phiatint [--matrix a b c d] scalingmask multiplicity [output]\n"
      "       phiatint --1d scalmask multi [dilation [output]]\n"
      "  Computes the values of the refinable function vector at the integer points from the\n"
      "  2-D scaling mask and writes them as a PhiatInt file to output (standard output when\n"
      "  it is absent), with a report on the mask and the Sobolev exponent. With --1d: the\n"
-     "  same for a 1-D mask with the dilation (default 2), the file for linecasc.\n",
+     "  same for a 1-D mask with the dilation (default 2), the file for linecasc. With\n"
+     "  --matrix: the 2-D dilation matrix [[a, b], [c, d]] (expanding) in place of 2I.\n",
      "the values of phi at the integer points of a scaling mask, written as a PhiatInt file, and a "
      "report on the mask: sum rules, Sobolev exponent, convergence of the cascade"},
 };

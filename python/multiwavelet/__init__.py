@@ -188,7 +188,8 @@ def cascade1d(scaling, wavelet, r, n, dilation=2, start=None):
 def phiatint(scaling, r):
     """phiatint's check of a 2-D scaling mask, as a dict: box and values (r, ny, nx) at the
     integer points, eigenvalues of the operator there, mask_sum and its eigenvalues, sum_rules,
-    transition_eigenvalues, rho, sobolev_exponent, converges, warnings and the report text."""
+    transition_eigenvalues, rho, sobolev_exponent (None where the report gives none),
+    sobolev_exponent_is_bound, dilation_matrix, converges, warnings and the report text."""
     r = _arg("multiplicity", r)
     with _Inputs() as inputs:
         return _core.phiatint2d(inputs.path(scaling, _mask2d_text, r, "scaling.txt"), r)

@@ -209,3 +209,14 @@ def test_calls_from_several_threads_give_what_one_gives():
     for i, got in enumerate(results):
         want = mw.cascade2d(scal, wav, 2, 6, ratio=1 + i % 2)
         assert all(np.array_equal(u, v) for u, v in zip(got, want))
+
+
+def test_exponent_and_dilation_matrix_in_the_dict():
+    """The exponent phiatint's report gives (GHM: 1.5, the eigenvalue -0.2 not reached), the
+    dilation matrix, and whether the exponent is only a bound."""
+    ghm = mw.phiatint1d(example("1d", "ghm_scaling.txt"), 2)
+    assert abs(ghm["sobolev_exponent"] - 1.5) < 1e-6 and not ghm["sobolev_exponent_is_bound"]
+    assert ghm["dilation_matrix"] == ((2,),) and "Sobolev exponent: 1.500000\n" in ghm["report"]
+    hermhat = mw.phiatint(example("2d", "hermhat_scaling.txt"), 2)
+    assert hermhat["dilation_matrix"] == ((2, 0), (0, 2))
+    assert abs(hermhat["sobolev_exponent"] - 1.5) < 1e-6

@@ -119,7 +119,7 @@ TEST(Output, WriteFailuresNamedAndNothingLeft) {
 TEST(CommandLine, UsageAndMultiplicity) {
   TempDir dir;
   writefile(dir.file("mask.txt"), masktext(tensor(hat1(), hat1())));
-  const std::string usage = "Usage: phiatint scalingmask multiplicity [output]\n";
+  const std::string usage = "Usage: phiatint [--matrix a b c d] scalingmask multiplicity [output]\n";
   struct {
     std::vector<std::string> args;
     std::string err;

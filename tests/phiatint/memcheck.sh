@@ -13,6 +13,7 @@ cd "$dir"
 printf '0 2 0 2\n0 0 inf\n1 1 1\n-1\n' > inf.txt
 printf '0 2 0 2\n0 0 1e4\n1 1 1e4\n0 1 -1e4\n-1\n' > scaled4.txt
 printf '0 2 0 2\n0 0 1e8\n1 1 1e8\n0 1 -1e8\n-1\n' > scaled8.txt
+printf '0 1 0 1\n0 0 0.5\n0 1 0.5\n1 0 0.5\n1 1 0.5\n-1\n' > quincunx.txt
 failed=0
 check() {
   local want=$1
@@ -33,5 +34,7 @@ check 2 scaled4.txt 1 phi.txt
 check 2 scaled8.txt 1 phi.txt
 check 0 --1d "$examples/1d/hermite_scaling.txt" 2
 check 0 --1d "$examples/1d/hat3_scaling.txt" 1 3
+check 0 --1d "$examples/1d/ghm_scaling.txt" 2
+check 0 --matrix 1 1 1 -1 quincunx.txt 1 phi.txt
 [ "$failed" -eq 0 ] && echo "memcheck: every run clean"
 exit "$failed"
