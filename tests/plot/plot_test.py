@@ -187,6 +187,9 @@ class Plot(unittest.TestCase):
                                  "sum rules 2, Sobolev exponent 1.000000, H\u00f6lder exponent " + text)
         self.assertEqual(plot.facts(dict(report, converges=False), True),
                          "sum rules 2, Sobolev exponent 1.000000, the cascade does not converge in L2")
+        self.assertEqual(plot.facts(dict(report, sobolev_exponent_is_bound=True), False),
+                         "sum rules 2, Sobolev exponent at least 1.000000")
+        self.assertEqual(plot.facts(dict(report, sobolev_exponent=None), False), "sum rules 2, no Sobolev exponent")
 
     def test_masks_without_the_module_is_one_line(self):
         saved = sys.modules.get("multiwavelet")
