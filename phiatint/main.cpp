@@ -31,6 +31,7 @@
 
 #include <cmath>
 
+#include "conventions.h"
 #include "dilationmatrix.h"
 #include "grid2d.h"
 #include "intoperator.h"
@@ -229,6 +230,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto answered = textio::answerconvention("phiatint", argc, argv)) return *answered;
   textio::startprogram();
   try {
     return textio::endprogram(run(argc, argv));
