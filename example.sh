@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up on a fresh machine, then two bundled examples and their pictures:
 #   gridcasc on the tensor-product hat (values at the integers from its PhiatInt file),
-#   linecasc on the cubic Hermite multiwavelet pair.
+#   linecasc on the cubic Hermite multiwavelet pair;
+#   then the Hermite pair's phi and psi straight from its masks (examples/plot --masks).
 # The data files land in data/ and the PNG images in pictures/, beside this script.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,3 +16,8 @@ build/linecasc/linecasc 2 examples/1d/hermite_scaling.txt examples/1d/hermite_wa
 ls -l data
 /usr/bin/python3 examples/plot . pictures hat2d
 /usr/bin/python3 examples/plot data/hermite.dat pictures hermite1d
+# phi and psi from the masks in one command, through the Python module where it is built.
+if [ -d build/python/multiwavelet ]; then
+  PYTHONPATH=build/python /usr/bin/python3 examples/plot --masks examples/1d/hermite_scaling.txt \
+    examples/1d/hermite_wavelet.txt --r 2 --n 8 --out pictures
+fi

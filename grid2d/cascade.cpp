@@ -11,6 +11,7 @@
 #include "grid2d.h"
 #include "refine.h"
 #include "console.h"
+#include "threadteam.h"
 
 namespace grid2d {
 
@@ -39,13 +40,12 @@ void computelevel(const RunValues& run, int l, LevelGrid& dst) {
   if (plan.cols.empty()) return;
   // The kept columns of the box are consecutive positions of the destination grid.
   const std::int64_t x0 = dst.ax.pos(plan.cols[0]);
-#pragma omp parallel for schedule(dynamic, 4)
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  textio::parallelfor(rows.size(), 4, [&](std::size_t i, int) {
     double* out[maxmultiplicity];
     std::int64_t ypos = dst.ay.pos(rows[i]);
     for (int c = 0; c < run.r; ++c) out[c] = dst.rowat(c, ypos) + x0;
     refinerow(plan, rows[i], out);
-  }
+  });
 }
 
 void runcascade(RunValues& run) {

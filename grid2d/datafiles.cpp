@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "membudget.h"
+#include "orderedstream.h"
 #include "fixedfmt.h"
 #include "runerror.h"
 #include "storage.h"
+#include "threadteam.h"
 #include "wavelet.h"
 #include "console.h"
 
@@ -17,16 +20,53 @@ namespace grid2d {
 namespace {
 
 // Text of one block of lines, for all files: about this many bytes.
-constexpr double blocktext = 4.0 * 1024 * 1024;
+constexpr double blocktext = 1024.0 * 1024;
 
-// Sampled rows per block: the block's text near blocktext, at least one row.
+// Sampled rows per block: the block's text near blocktext, at least one row, and each file's
+// text of a block at least a quarter of the file buffer, which putblock hands to the file
+// without copying it into the buffer first.
 std::size_t blockrows(double linebytes, std::size_t files, std::size_t rows) {
   double per = linebytes * double(files);
-  std::size_t b = per > 0 ? std::size_t(std::max(1.0, std::floor(blocktext / per))) : rows;
-  return std::max<std::size_t>(1, std::min(b, rows));
+  if (per <= 0) return std::max<std::size_t>(1, rows);
+  double b = std::max(std::floor(blocktext / per), std::ceil(double(textio::outbufsize / 4) / linebytes));
+  return std::max<std::size_t>(1, std::min(std::size_t(std::max(1.0, b)), rows));
 }
 
 double linebytes(double fields) { return fields * (textio::fieldwidth + 2) + 16; }
+
+// The stream's blocks: sampled rows per block, blocks held at once (one per thread and four
+// more, so that the threads go on computing while the files take the blocks before) and threads.
+struct StreamShape {
+  std::size_t rows = 1, slots = 1;
+  int threads = 1;
+};
+
+StreamShape streamshape(double fields, std::size_t files, std::size_t rows, int threads) {
+  StreamShape s;
+  s.rows = blockrows(linebytes(fields), files, rows);
+  s.threads = threads;
+  s.slots = std::size_t(threads) + 4;
+  return s;
+}
+
+// The text of the slots and the values of the threads, in bytes.
+double textbytes(const StreamShape& s, double fields, double files) {
+  return double(s.slots) * double(s.rows) * files * linebytes(fields);
+}
+double valuebytes(const StreamShape& s, int r, double ncols, bool nextrow) {
+  return double(s.threads) * double(nextrow ? 2 * s.rows : s.rows) * r * ncols * sizeof(double);
+}
+
+// Bytes booked against the run's memory while the stream holds its text.
+struct Booking {
+  double bytes = 0;
+  explicit Booking(double b) : bytes(b) {
+    if (!textio::reservememory(bytes)) throw textio::memoryfailure();
+  }
+  Booking(const Booking&) = delete;
+  Booking& operator=(const Booking&) = delete;
+  ~Booking() { textio::releasememory(bytes); }
+};
 
 }  // namespace
 
@@ -73,11 +113,9 @@ void checkdiskroom(const std::vector<textio::PlannedFile>& files) {
 
 double streambytes(int r, double nx, double ny, bool differences) {
   double files = differences ? 2.0 * r : double(r);
-  double b = double(blockrows(linebytes(nx), std::size_t(files), std::size_t(std::min(ny, 1e9))));
-  double rows = differences ? 2 * b : b;
-  double cols = differences ? 2 * nx + 1 : nx;
-  // Two buffers each of text and of values.
-  return 2 * (b * files * linebytes(nx) + rows * r * cols * sizeof(double));
+  // One thread's share: the stream takes more threads only where their buffers fit as well.
+  StreamShape shape = streamshape(nx, std::size_t(files), std::size_t(std::min(ny, 1e9)), 1);
+  return textbytes(shape, nx, files) + valuebytes(shape, r, differences ? 2 * nx + 1 : nx, differences);
 }
 
 DataFiles opendatafiles(std::vector<std::string> names) {
@@ -141,11 +179,11 @@ std::vector<RowBlock> rowblocks(const std::vector<int>& ys, std::size_t per, boo
   return blocks;
 }
 
-// The stream is a pipeline over blocks of sampled rows, in one team of threads: in step k the
-// lines of block k-2 are written (a thread per file, each file in order), block k-1's lines are
-// formatted and block k's rows computed, all side by side; two buffers each of text and of
-// values. Each cell and each line is computed whole by one thread, so the bytes do not depend
-// on the number of threads.
+// The stream is an ordered-block stream (orderedstream.h) over blocks of sampled rows: a thread
+// computes a block's rows of level n into its own values and formats the block's lines of every
+// file into the block's slot, one text per file; each file is then written block after block,
+// the files side by side. Each cell and each line is computed whole by one thread, so the bytes
+// do not depend on the number of threads.
 void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, const std::vector<int>& ys,
                     const FileText& head, const FileText& tail) {
   std::vector<std::size_t> open;  // the layout's files that were opened
@@ -158,84 +196,70 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
 
   const WaveletRows w = waveletrows(run, s.cols);
   const std::size_t r = std::size_t(run.r), ncols = s.cols.size(), nfiles = open.size();
-  const std::size_t per = blockrows(linebytes(double(s.fields)), nfiles, ys.size());
-  const std::vector<RowBlock> blocks = rowblocks(ys, per, s.nextrow);
-  const std::size_t nb = blocks.size();
-  const std::size_t rowsper = s.nextrow ? 2 * per : per;
-  // Both buffers of text and of values, as streambytes counts them.
-  const textio::Booking buffers(2 * (double(per * nfiles) * linebytes(double(s.fields)) +
-                                     double(rowsper * r * ncols) * sizeof(double)));
-  std::vector<textio::TextBlock> text[2];
-  std::vector<double> values[2];
-  for (int i = 0; i < 2; ++i) {
-    text[i].resize(per * nfiles);
-    values[i].resize(rowsper * r * ncols);
-  }
-  // Row j of component c of a block's values.
-  auto rowof = [&](std::size_t k, std::size_t j, std::size_t c) { return values[k % 2].data() + (j * r + c) * ncols; };
+  // The rows of level n a block computes: its sampled rows and, for the difference files, the
+  // row after each (one more than the block's rows where the sampled rows are consecutive).
+  const double fields = double(s.fields);
+  StreamShape shape = streamshape(fields, nfiles, ys.size(), textio::teamthreads());
+  const std::vector<RowBlock> blocks = rowblocks(ys, shape.rows, s.nextrow);
+  std::size_t rowsper = 1;
+  for (const RowBlock& b : blocks) rowsper = std::max(rowsper, b.rows.size());
+  // As many threads as the memory allows for their values and their blocks' text.
+  auto bytesof = [&](const StreamShape& sh) {
+    return textbytes(sh, fields, double(nfiles)) + double(sh.threads) * double(rowsper * r * ncols) * sizeof(double);
+  };
+  while (shape.threads > 1 && !textio::fitsinmemory(bytesof(shape)))
+    shape = streamshape(fields, nfiles, ys.size(), shape.threads - 1);
+  // A text per slot and file; the values of a block per thread.
+  const Booking booked(textbytes(shape, fields, double(nfiles)));
+  std::vector<textio::TextBlock> text(shape.slots * nfiles);
+  for (textio::TextBlock& t : text) textio::reserveblock(t, std::size_t(double(shape.rows) * linebytes(fields)));
+  std::vector<textio::Block> values;
+  for (int t = 0; t < shape.threads; ++t) values.push_back(textio::allocblock(double(rowsper * r * ncols) * sizeof(double)));
   auto failed = [&] {
     for (std::size_t f : open)
       if (file(f).error != 0) return true;
     return false;
   };
-  bool stop = false, nomemory = false;
-  double written = 0;  // bytes handed to the files
-  textio::Progress progress;
-  textio::startprogress(progress, s.group, double(ys.size()));
 
-#pragma omp parallel
-  for (std::size_t k = 0; k < nb + 2 && !stop; ++k) {
-    const std::size_t writes = k >= 2 ? nfiles : 0;
-    const std::size_t formats = k >= 1 && k - 1 < nb ? (blocks[k - 1].b1 - blocks[k - 1].b0) * nfiles : 0;
-    const std::size_t computes = k < nb ? blocks[k].rows.size() : 0;
-#pragma omp for schedule(dynamic, 1)
-    for (std::size_t t = 0; t < writes + formats + computes; ++t) {
-      if (t < writes) {
-        const RowBlock& b = blocks[k - 2];
-        const std::vector<textio::TextBlock>& lines = text[k % 2];
-        for (std::size_t i = 0; i < b.b1 - b.b0; ++i) {
-          const textio::TextBlock& line = lines[i * nfiles + t];
-          textio::putblock(file(open[t]), line.text, line.used);
-        }
-      } else if (t < writes + formats) {
-        std::size_t u = t - writes, i = u / nfiles;
-        const RowBlock& b = blocks[k - 1];
+  textio::OrderedStream o;
+  o.blocks = blocks.size();
+  o.lanes = nfiles;
+  o.slots = shape.slots;
+  o.threads = shape.threads;
+  o.group = s.group;
+  o.rows = double(ys.size());
+  o.rowsdone = [&](std::size_t k) { return k == 0 ? 0.0 : double(blocks[k - 1].b1); };
+  o.make = [&](std::size_t k, std::size_t slot, int worker) {
+    const RowBlock& b = blocks[k];
+    double* v = values[std::size_t(worker)].get();
+    // Row j of component c of the block's values.
+    auto rowof = [&](std::size_t j, std::size_t c) { return v + (j * r + c) * ncols; };
+    for (std::size_t j = 0; j < b.rows.size(); ++j) {
+      double* out[maxmultiplicity];
+      for (std::size_t c = 0; c < r; ++c) out[c] = rowof(j, c);
+      waveletrow(w, b.rows[j], out);
+    }
+    for (std::size_t u = 0; u < nfiles; ++u) {
+      textio::TextBlock& t = text[slot * nfiles + u];
+      t.used = 0;
+      for (std::size_t i = 0; i < b.b1 - b.b0; ++i) {
         const double* row[maxmultiplicity];
         const double* next[maxmultiplicity];
         for (std::size_t c = 0; c < r; ++c) {
-          row[c] = rowof(k - 1, b.at[i], c);
-          next[c] = s.nextrow ? rowof(k - 1, b.atnext[i], c) : nullptr;
+          row[c] = rowof(b.at[i], c);
+          next[c] = s.nextrow ? rowof(b.atnext[i], c) : nullptr;
         }
-        textio::TextBlock& out = text[(k - 1) % 2][u];
-        out.used = 0;
-        // No exception may leave the team: a line that finds no memory stops the stream.
-        try {
-          s.line(open[u % nfiles], row, next, out);
-        } catch (const std::bad_alloc&) {
-#pragma omp atomic write
-          nomemory = true;
-        }
-      } else {
-        std::size_t j = t - writes - formats;
-        double* out[maxmultiplicity];
-        for (std::size_t c = 0; c < r; ++c) out[c] = rowof(k, j, c);
-        waveletrow(w, blocks[k].rows[j], out);
+        s.line(open[u], row, next, t);
       }
     }
-    // Once every task of the step is done, one thread decides for all whether to go on; the
-    // barrier that ends the single makes every thread see the same answer.
-#pragma omp single
-    {
-      stop = nomemory || failed();
-      if (k >= 2) {
-        const RowBlock& b = blocks[k - 2];
-        for (std::size_t t = 0; t < (b.b1 - b.b0) * nfiles; ++t) written += double(text[k % 2][t].used);
-        textio::showprogress(progress, double(b.b1), written);
-      }
-    }
-  }
-  textio::endprogress(progress);
-  if (nomemory) throw std::bad_alloc();
+  };
+  o.write = [&](std::size_t, std::size_t slot, std::size_t lane) {
+    const textio::TextBlock& t = text[slot * nfiles + lane];
+    textio::OutFile& f = file(open[lane]);
+    textio::putblock(f, t.text, t.used);
+    return f.error != 0 ? -1.0 : double(t.used);
+  };
+  textio::runorderedstream(o);
   if (tail && !failed())
     for (std::size_t f : open) tail(file(f));
 }

@@ -30,21 +30,6 @@ bool inside(const Box& b, const Box& span) {
   return b.xlo >= span.xlo && b.xhi <= span.xhi && b.ylo >= span.ylo && b.yhi <= span.yhi;
 }
 
-// The index range that level l reads in one direction, over all its cells whose range of
-// terms is non-empty; false when no cell takes a term.
-bool readrange(int masklo, int maskhi, int dstlo, int dsthi, int srclo, int srchi, int p, int& lo, int& hi) {
-  bool any = false;
-  for (int pos = dstlo; pos <= dsthi; ++pos) {
-    TermRange t = termrange(masklo, maskhi, pos, srclo, srchi, p);
-    if (t.first > t.last) continue;
-    int a = pos - p * t.last, b = pos - p * t.first;
-    if (!any || a < lo) lo = a;
-    if (!any || b > hi) hi = b;
-    any = true;
-  }
-  return any;
-}
-
 }  // namespace
 
 Box gridspan(const RunValues& run) {

@@ -1,9 +1,11 @@
 // gridcasc: the two-dimensional cascade of a refinable function vector with r x r matrix
 // masks, then one wavelet step, written as plain-text grids under data/.
+#include "conventions.h"
 #include "gridcascrun.h"
 #include "programend.h"
 
 int main(int argc, char** argv) {
+  if (auto answered = textio::answerconvention("gridcasc", argc, argv)) return *answered;
   textio::startprogram();
   try {
     return textio::endprogram(rungridcasc(argc, argv));

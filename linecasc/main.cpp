@@ -1,10 +1,12 @@
 // linecasc: the one-dimensional cascade of a refinable function vector with r x r matrix masks
 // and an integer dilation, and the samples of its wavelet function vector, written to one
 // plain-text data file of abscissae and component values.
+#include "conventions.h"
 #include "linecascrun.h"
 #include "programend.h"
 
 int main(int argc, char** argv) {
+  if (auto answered = textio::answerconvention("linecasc", argc, argv)) return *answered;
   textio::startprogram();
   try {
     return textio::endprogram(linecasc::runlinecasc(argc, argv));

@@ -8,17 +8,14 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <mutex>
 
 #include "runerror.h"
 #include "fixedfmt.h"
 #include "linecasc.h"
 #include "membudget.h"
-#include "progress.h"
+#include "orderedstream.h"
 
 namespace linecasc {
 
@@ -131,78 +128,36 @@ void planstream(LineRun& run) {
   s.textbooking = textio::Booking(double(threads) * slotsperthread * textbytes(run));
 }
 
-// Block k goes to slot k mod S once block k - S is written. The thread that completes the
-// next block to be written becomes the writer and writes every completed block in order; the
-// others go on computing. Waits sleep rather than spin, so a thread held up by the system does
-// not keep the others' processors busy.
+// An ordered-block stream (orderedstream.h) of one lane: block k goes to slot k mod S once
+// block k - S is written; the thread that finds the next block made writes it. Waits sleep
+// rather than spin, so a thread held up by the system does not keep the others' processors busy.
 void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
   SampleStream& s = run.stream;
   const int top = lastline(run);
-  const std::int64_t blocks = (std::int64_t(top) + s.block) / s.block;
-  const std::int64_t slots = std::int64_t(s.text.size());
   std::vector<std::size_t> length(s.text.size(), 0);
-  std::vector<std::int64_t> ready(s.text.size(), -1);  // the block whose text a slot holds
-  std::int64_t next = 0, written = 0;
-  int waiting = 0;  // threads asleep until their slot is free
-  bool writing = false, failed = false;
-  std::exception_ptr blockfailure;
-  std::mutex lock;
-  std::condition_variable slotfree;
-  double bytes = 0;  // handed to the file, counted by the writer
-  textio::Progress progress;
-  textio::startprogress(progress, "data file", double(top) + 1);
-
-#pragma omp parallel num_threads(int(s.work.size()))
-  {
-    BlockWork& work = s.work[std::size_t(omp_get_thread_num())];
-    std::unique_lock<std::mutex> hold(lock);
-    while (!failed && next < blocks) {
-      const std::int64_t k = next++;
-      const std::size_t slot = std::size_t(k % slots);
-      ++waiting;
-      slotfree.wait(hold, [&] { return failed || k < written + slots; });
-      --waiting;
-      if (failed) break;
-      hold.unlock();
-      const int i0 = int(k * s.block);
-      const int i1 = int(std::min<std::int64_t>(top, (k + 1) * s.block - 1));
-      // No exception may leave the team: a block that fails (no memory for its text) stops all,
-      // and the first failure is rethrown once the team is done.
-      try {
-        if (run.exact.on) exactsamples(run, work, i0, i1);
-        else blocksamples(run, work, i0, i1);
-        length[slot] = formatblock(run, work, i0, i1, x0, Gout, s.text[slot]);
-      } catch (...) {
-        hold.lock();
-        if (!blockfailure) blockfailure = std::current_exception();
-        failed = true;
-        slotfree.notify_all();
-        break;
-      }
-      hold.lock();
-      ready[slot] = k;
-      if (writing) continue;
-      writing = true;
-      // Every completed block that is next in order, written outside the lock.
-      while (!failed && ready[std::size_t(written % slots)] == written) {
-        std::int64_t end = written;
-        while (end < written + slots && ready[std::size_t(end % slots)] == end) ++end;
-        hold.unlock();
-        for (std::int64_t b = written; b < end; ++b) {
-          textio::putblock(f, s.text[std::size_t(b % slots)].data(), length[std::size_t(b % slots)]);
-          bytes += double(length[std::size_t(b % slots)]);
-        }
-        textio::showprogress(progress, double(std::min<std::int64_t>(end * s.block, top + 1)), bytes);
-        hold.lock();
-        for (; written < end; ++written) ready[std::size_t(written % slots)] = -1;
-        if (f.error != 0) failed = true;
-        if (waiting > 0) slotfree.notify_all();
-      }
-      writing = false;
-    }
-  }
-  textio::endprogress(progress);
-  if (blockfailure) std::rethrow_exception(blockfailure);
+  textio::OrderedStream o;
+  o.blocks = std::size_t((std::int64_t(top) + s.block) / s.block);
+  o.lanes = 1;
+  o.slots = s.text.size();
+  o.threads = int(s.work.size());
+  o.group = "data file";
+  o.rows = double(top) + 1;
+  o.rowsdone = [&](std::size_t k) { return double(std::min<std::int64_t>(std::int64_t(k) * s.block, top + 1)); };
+  o.make = [&](std::size_t k, std::size_t slot, int worker) {
+    BlockWork& work = s.work[std::size_t(worker)];
+    const int i0 = int(std::int64_t(k) * s.block);
+    const int i1 = int(std::min<std::int64_t>(top, (std::int64_t(k) + 1) * s.block - 1));
+    if (run.exact.on)
+      exactsamples(run, work, i0, i1);
+    else
+      blocksamples(run, work, i0, i1);
+    length[slot] = formatblock(run, work, i0, i1, x0, Gout, s.text[slot]);
+  };
+  o.write = [&](std::size_t, std::size_t slot, std::size_t) {
+    textio::putblock(f, s.text[slot].data(), length[slot]);
+    return f.error != 0 ? -1.0 : double(length[slot]);
+  };
+  textio::runorderedstream(o);
 }
 
 }  // namespace linecasc

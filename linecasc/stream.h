@@ -4,7 +4,7 @@
 // about |d| times shorter. So each cursor of a block computes its window of level n-1 from
 // windows of the levels below, down to the mask, and the memory of a thread is a few blocks'
 // worth whatever the level. Blocks are computed and formatted by the threads side by side into
-// a ring of text slots, and written in order by whichever thread completes the next one.
+// a ring of text slots, and written in order by whichever thread finds the next one made (textio/orderedstream.h).
 #pragma once
 
 #include <vector>

@@ -29,6 +29,7 @@
 #include <cmath>
 
 #include "analysis.h"
+#include "conventions.h"
 #include "dilationmatrix.h"
 #include "intoperator.h"
 #include "intvalues.h"
@@ -169,6 +170,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto answered = textio::answerconvention("phiatint", argc, argv)) return *answered;
   textio::startprogram();
   try {
     return textio::endprogram(run(argc, argv));

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include "console.h"
 
@@ -47,13 +48,15 @@ void startprogress(Progress& p, const char* group, double rows) {
   p.start = seconds();
   p.lastshown = 0;
   p.shown = 0;
+  const char* after = std::getenv("MW_PROGRESS_AFTER");
+  p.after = after ? std::atof(after) : 0.5;
   if (p.terminal) current = &p;
 }
 
 void showprogress(Progress& p, double rowsdone, double bytes) {
   if (!p.terminal || p.rows <= 0) return;
   double now = seconds(), spent = now - p.start;
-  if (spent < 0.5 || now - p.lastshown < 0.2) return;
+  if (spent < p.after || now - p.lastshown < 0.2) return;
   p.lastshown = now;
   double share = rowsdone / p.rows;
   double left = share > 0 ? spent * (1 - share) / share : 0;

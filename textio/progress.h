@@ -16,6 +16,7 @@ struct Progress {
   double rows = 0;       // rows in all
   double start = 0;      // seconds, monotonic
   double lastshown = 0;
+  double after = 0.5;     // seconds before the first line
   std::size_t shown = 0;  // characters on the line now
 
   Progress() = default;
@@ -25,7 +26,9 @@ struct Progress {
   ~Progress();
 };
 
-// Starts the line's clock for a group of rows; shows nothing yet.
+// Starts the line's clock for a group of rows; shows nothing yet. MW_PROGRESS_AFTER (seconds)
+// moves the half second before the first line: for a test on a machine fast enough to finish
+// its run before that.
 void startprogress(Progress& p, const char* group, double rows);
 
 // rows done and bytes written so far; redraws the line at most a few times a second.

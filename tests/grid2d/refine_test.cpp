@@ -110,3 +110,36 @@ TEST(AllocOffsetGrid, SignedIndicesReachEveryZeroElement) {
 }
 
 }  // namespace
+
+// The read range from the stretch ends alone equals the one from every cell, for boxes on
+// either side of 0 and across it, sources wider, narrower and shifted, masks on either side.
+TEST(ReadRange, StretchEndsGiveWhatEveryCellGives) {
+  struct Case { int masklo, maskhi; };
+  const Case masks[] = {{0, 3}, {-2, 1}, {-3, -1}, {1, 4}, {0, 0}};
+  for (const Case& m : masks)
+    for (int p : {1, 2, 4, 8, 32})
+      for (int dstlo = -70; dstlo <= 40; dstlo += 11)
+        for (int width : {0, 1, 5, 63, 130})
+          for (int srclo = -50; srclo <= 30; srclo += 13)
+            for (int srcwidth : {0, 7, 40, 100}) {
+              const int dsthi = dstlo + width, srchi = srclo + srcwidth;
+              bool any = false;
+              int lo = 0, hi = 0;
+              for (int pos = dstlo; pos <= dsthi; ++pos) {
+                TermRange t = termrange(m.masklo, m.maskhi, pos, srclo, srchi, p);
+                if (t.first > t.last) continue;
+                int a = pos - p * t.last, b = pos - p * t.first;
+                if (!any || a < lo) lo = a;
+                if (!any || b > hi) hi = b;
+                any = true;
+              }
+              int flo = 0, fhi = 0;
+              ASSERT_EQ(readrange(m.masklo, m.maskhi, dstlo, dsthi, srclo, srchi, p, flo, fhi), any)
+                  << m.masklo << " " << m.maskhi << " p=" << p << " dst " << dstlo << ".." << dsthi << " src " << srclo
+                  << ".." << srchi;
+              if (any) {
+                ASSERT_EQ(flo, lo);
+                ASSERT_EQ(fhi, hi);
+              }
+            }
+}

@@ -148,6 +148,64 @@ class Plot(unittest.TestCase):
                 writefile(os.path.join(self.run, "data", "deriv0.dat"), matrix(ny, nx))
                 self.draws(self.run, ["p_mat0.png", "p_deriv0.png"])
 
+    def test_help_and_version_on_standard_output(self):
+        status, err, out = self.main("--help")
+        self.assertEqual((status, err), (0, ""))
+        self.assertEqual(out.splitlines()[:2], ["usage: plot RUNDIR|DATAFILE OUTDIR [NAME]",
+                                                (plot.MASKS_USAGE % "plot").rstrip("\n")])
+        self.assertIn("plot: " + plot.DESCRIPTION + "\n", out)
+        status, err, out = self.main("--version")
+        self.assertEqual((status, err), (0, ""))
+        self.assertRegex(out, r"^plot \(multiwavelet\) [0-9]+\.[0-9]+\.[0-9]+\n$")
+
+    def test_masks_command_lines(self):
+        usage = plot.MASKS_USAGE % "plot"
+        for args, problem in ((["s.txt"], "--masks takes the scaling and the wavelet mask files"),
+                              (["s.txt", "--r", "1"], "--masks takes the scaling and the wavelet mask files"),
+                              (["s.txt", "w.txt", "--r", "1"], "--r and --n are needed"),
+                              (["s.txt", "w.txt", "--r", "1", "--n"], "--n needs a value"),
+                              (["s.txt", "w.txt", "--r", "x", "--n", "4"], "--r takes an integer, not 'x'"),
+                              (["s.txt", "w.txt", "--r", "1", "--n", "4", "--3d"], "unknown argument '--3d'"),
+                              (["s.txt", "w.txt", "--r", "1", "--n", "4", "--2d", "--dilation", "3"],
+                               "--dilation is for 1-D masks; the 2-D cascade has the dilation 2 in each direction"),
+                              (["s.txt", "w.txt", "--r", "1", "--n", "4", "--ratio", "2"],
+                               "--ratio is for 2-D masks (--2d)")):
+            with self.subTest(args=args):
+                self.assertEqual(self.main("--masks", *args), (2, "plot: %s\n%s" % (problem, usage), ""))
+        got = plot.maskarguments(["dir/box4_scaling.txt", "w", "--r", "1", "--n", "5", "--2d", "--ratio", "4"])
+        self.assertEqual((got["name"], got["out"], got["ratio"], got["twod"]), ("box4", "pictures", 4, True))
+
+    def test_the_title_facts(self):
+        report = {"sum_rules": 2, "sobolev_exponent": 1.0, "converges": True}
+        self.assertEqual(plot.facts(dict(report, holder=0.5), False), "sum rules 2, Sobolev exponent 1.000000")
+        for holder, text in ((0.55, "0.550000"), ((0.5500001, 0.5500002), "0.550000"),
+                             ((0.5, 0.6), "between 0.500000 and 0.600000"), ((1.0, float("inf")), "at least 1.000000"),
+                             ({"lower": 1.0, "upper": 1.0, "lowerboundonly": True}, "1.000000 (a lower bound)"),
+                             ({"text": "H\u00f6lder exponent: between 1.9 and 2"}, "between 1.9 and 2")):
+            with self.subTest(holder=holder):
+                self.assertEqual(plot.facts(dict(report, holder=holder), True),
+                                 "sum rules 2, Sobolev exponent 1.000000, H\u00f6lder exponent " + text)
+        self.assertEqual(plot.facts(dict(report, converges=False), True),
+                         "sum rules 2, Sobolev exponent 1.000000, the cascade does not converge in L2")
+        self.assertEqual(plot.facts(dict(report, sobolev_exponent_is_bound=True), False),
+                         "sum rules 2, Sobolev exponent at least 1.000000")
+        self.assertEqual(plot.facts(dict(report, sobolev_exponent=None), False), "sum rules 2, no Sobolev exponent")
+
+    def test_masks_without_the_module_is_one_line(self):
+        saved = sys.modules.get("multiwavelet")
+        sys.modules["multiwavelet"] = None  # import fails as where the module is not built
+        try:
+            status, err, out = self.main("--masks", "s.txt", "w.txt", "--r", "1", "--n", "4",
+                                         "--out", os.path.join(self.run, "pictures"))
+        finally:
+            if saved is None:
+                del sys.modules["multiwavelet"]
+            else:
+                sys.modules["multiwavelet"] = saved
+        self.assertEqual((status, out, err.count("\n")), (1, "", 1))
+        self.assertTrue(err.startswith("plot: --masks needs the Python module multiwavelet, which "), err)
+        self.assertFalse(os.path.exists(os.path.join(self.run, "pictures")))
+
     def test_one_dimension(self):
         path = os.path.join(self.run, "line.dat")
         writefile(path, "0.0\n1.0\n")

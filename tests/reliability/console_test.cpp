@@ -125,7 +125,10 @@ TEST(Console, ProgressLineOnATerminalOnly) {
         if (::write(keep, buf, std::size_t(n)) != n) break;
       ::_exit(0);
     }
+    // The line from the start: a fast machine streams these files in under half a second.
+    setenv("MW_PROGRESS_AFTER", "0", 1);
     int status = runattached(run.program, run.args, dir.path, outfd, slave);
+    unsetenv("MW_PROGRESS_AFTER");
     ::close(outfd);
     ::close(slave);
     ::waitpid(reader, nullptr, 0);

@@ -60,9 +60,12 @@ TEST(MemoryWindow, EveryLimitEndsWithStatusZeroOrTheAllocationMessage) {
       TempDir dir;
       ProgramResult res = runin(c, dir, limit);
       SCOPED_TRACE("limit " + std::to_string(limit) + ": status " + std::to_string(res.status) + ", " + res.err);
-      // Below a few megabytes the loader cannot map the libraries, or the threading runtime
-      // finds no memory for itself before the program starts: no run has begun.
-      bool notstarted = res.out.empty() && ((res.status == 127 && res.err.find("error while loading shared libraries") != std::string::npos) ||
+      // Below a few megabytes the loader cannot map the libraries or the initial thread's TLS
+      // (a window of a few KiB), or the threading runtime finds no memory for itself before
+      // the program starts: no run has begun.
+      bool loader = res.err.find("error while loading shared libraries") != std::string::npos ||
+                    res.err.find("cannot allocate TLS data structures for initial thread") != std::string::npos;
+      bool notstarted = res.out.empty() && ((res.status == 127 && loader) ||
                                             (res.status == 1 && res.err.find("libgomp: Out of memory") != std::string::npos));
       if (notstarted) continue;
       ASSERT_TRUE(res.status == 0 || res.status == 1);
