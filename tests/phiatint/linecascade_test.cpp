@@ -74,8 +74,10 @@ Values hermite(long double x) {
 // mask as read: phi(1) = a0 phi(2) + a1 phi(1) and phi(1) + phi(2) = 1.
 Phi daubechies(const Mask& a) {
   auto memo = std::make_shared<std::map<long double, long double>>();
+  // The recursion reaches the function through a weak pointer; the returned function holds it.
   auto self = std::make_shared<Phi>();
-  *self = [a, memo, self](long double x) -> Values {
+  std::weak_ptr<Phi> weak = self;
+  *self = [a, memo, weak](long double x) -> Values {
     if (x <= 0 || x >= 3) return {0};
     if (x == std::floor(x)) {
       const long double a0 = a.coef[0][0], a1 = a.coef[1][0];
@@ -84,11 +86,11 @@ Phi daubechies(const Mask& a) {
     }
     auto at = memo->find(x);
     if (at != memo->end()) return {at->second};
-    const long double v = refine(a, 1, 2, x, *self)[0];
+    const long double v = refine(a, 1, 2, x, *weak.lock())[0];
     (*memo)[x] = v;
     return {v};
   };
-  return *self;
+  return [self](long double x) { return (*self)(x); };
 }
 
 struct ExactCase {

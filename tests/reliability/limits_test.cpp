@@ -69,6 +69,9 @@ const std::vector<ThreadLimit> threadlimits = {
 
 // Where the threads cannot all be had, the run takes the ones it can and gives the same bytes.
 TEST(Limits, RunsThatCannotHaveTheirThreadsCompleteWithTheSameBytes) {
+#ifdef MW_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than these limits allow";
+#endif
   for (const ProgramRun& run : runs) {
     TempDir free;
     preparedir(free);
@@ -124,6 +127,9 @@ TEST(Limits, FileSizeLimitIsAFailedWrite) {
 // Memory that runs out once the files are open (the runtime's, the allocator's own) ends the run
 // as a failed allocation, and it leaves no data file at all, x.dat and y.dat included.
 TEST(Limits, MemoryThatRunsOutLeavesNoDataFile) {
+#ifdef MW_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than these limits allow";
+#endif
   const std::vector<std::string> box4 = {examples + "/2d/box4_scaling.txt", examples + "/2d/box4_wavelet.txt", "1",
                                          "10", "1"};
   TempDir free;
