@@ -83,6 +83,7 @@ Analysis1D analysemask1d(const char* path, int r, int d) {
   a.sumrules = a.sum.hasy ? sumruleorder(a.P, a.sum.y) : 0;
   a.sobolev = sobolevexponent(a.P, a.sum, a.sumrules);
   if (!a.sobolev.computed) fail(2, a.sobolev.failure);
+  a.holder = holderexponent(a.P, a.sumrules, a.sobolev.stable);
   a.ints = lineintegers(a.P, a.sum);
   return a;
 }

@@ -1,6 +1,6 @@
 // phiatint's analysis of a scaling mask, as the program prints it and the Python module hands
 // it over: the values at the integer points with the operator's spectrum (2-D), and the sum of
-// the mask, its sum rules and the Sobolev exponent (2-D and 1-D). Every refusal is a
+// the mask, its sum rules and the Sobolev exponent (2-D and 1-D), the Hölder exponent (1-D). Every refusal is a
 // textio::RunError: input it cannot use (status -1), or (status 2) an exponent it cannot
 // compute. Values it cannot vouch for are not refused here: the report comes first.
 // (The 1-D analysis also finds the values at the integers of phi's support.)
@@ -8,6 +8,7 @@
 
 #include <Eigen/Core>
 
+#include "holder.h"
 #include "intoperator.h"
 #include "intvalues.h"
 #include "latticemask.h"
@@ -39,6 +40,7 @@ struct Analysis1D {
   MaskSum sum;
   int sumrules = 0;
   Sobolev sobolev;
+  Holder holder;      // the Hölder exponent's bracket (exact where the shifts are stable)
   LineIntegers ints;  // ints.values.found: the values at the integers vouched for
 };
 

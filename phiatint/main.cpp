@@ -90,6 +90,7 @@ int runline(int argc, char** argv) {
   std::FILE* report = stdout;
   const Analysis1D a = analysemask1d(argv[2], r, d);
   printlinereport(report, a.P, a.sum, a.sumrules, a.sobolev);
+  printholder(report, a.holder);
   printlineintreport(report, a.sum, a.ints);
   std::fflush(report);
   if (!output) return 0;

@@ -1,5 +1,6 @@
 // phiatint's check of a scaling mask: the program's analysis (analysis.h) and its report, as a
 // dict.
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,19 @@ void putsobolev(py::dict& out, const LatticeMask& P, const MaskSum& sum, int sum
   out["report"] = report;
 }
 
+// The Hölder bracket: its report line, the bounds (upper None where no finite bound stands),
+// whether it closed, and whether it is a lower bound only (the shifts of phi are not stable).
+py::dict holderdict(const Holder& h) {
+  py::dict d;
+  d["text"] = holderline(h);
+  d["computed"] = h.computed;
+  d["lower"] = h.computed ? py::object(py::float_(h.lower)) : py::object(py::none());
+  d["upper"] = h.computed && std::isfinite(h.upper) ? py::object(py::float_(h.upper)) : py::object(py::none());
+  d["exact"] = h.exact;
+  d["lowerboundonly"] = h.lowerboundonly;
+  return d;
+}
+
 py::object phiatint2d(const std::string& path, int r) {
   return captured([&]() -> py::object {
     const int m = multiplicityof(word(r).c_str());
@@ -104,6 +118,7 @@ py::object phiatint1d(const std::string& path, int r, int d) {
       a = analysemask1d(path.c_str(), m, dilation);
       report = reporttext([&](std::FILE* f) {
         printlinereport(f, a.P, a.sum, a.sumrules, a.sobolev);
+        printholder(f, a.holder);
         printlineintreport(f, a.sum, a.ints);
       });
       if (!a.ints.values.found) fail(2, a.ints.values.failure);
@@ -123,6 +138,7 @@ py::object phiatint1d(const std::string& path, int r, int d) {
     for (const std::string& s : warnings(a.sum, a.ints.eigs, a.ints.values)) w.append(s);
     out["warnings"] = w;
     putsobolev(out, a.P, a.sum, a.sumrules, a.sobolev, report);
+    out["holder"] = holderdict(a.holder);
     return out;
   });
 }

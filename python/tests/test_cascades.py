@@ -220,3 +220,14 @@ def test_exponent_and_dilation_matrix_in_the_dict():
     hermhat = mw.phiatint(example("2d", "hermhat_scaling.txt"), 2)
     assert hermhat["dilation_matrix"] == ((2, 0), (0, 2))
     assert abs(hermhat["sobolev_exponent"] - 1.5) < 1e-6
+
+
+@pytest.mark.parametrize("name,r,known", [("daub4", 1, 2 - np.log2(1 + np.sqrt(3))), ("ghm", 2, 1.0), ("hermite", 2, 2.0)])
+def test_holder_bracket_in_the_dict_and_the_report(name, r, known):
+    """The 1-D Hölder bracket holds the known exponent, and its line is the report's."""
+    holder = mw.phiatint1d(example("1d", name + "_scaling.txt"), r)["holder"]
+    assert holder["computed"] and not holder["lowerboundonly"]
+    assert holder["lower"] - 1e-6 <= known <= holder["upper"] + 1e-6
+    report = mw.phiatint1d(example("1d", name + "_scaling.txt"), r)["report"]
+    assert holder["text"] + "\n" in report
+    assert "holder" not in mw.phiatint(example("2d", "hat_scaling.txt"), 1)
