@@ -1,7 +1,6 @@
 // The two-dimensional calls: a mask file as arrays, and the run of gridcasc or gridjet with
 // level n filled into arrays, row by row from the same routine that feeds the data files.
 #include <algorithm>
-#include <omp.h>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "grid2d.h"
 #include "membudget.h"
 #include "pyrun.h"
+#include "threadteam.h"
 #include "run2d.h"
 #include "storage.h"
 #include "wavelet.h"
@@ -53,12 +53,12 @@ void fillvalues(const RunValues& run, const SampledAxes& axes, double* psi, doub
   const std::size_t r = std::size_t(run.r), nx = xs.size(), ny = ys.size(), nc = cols.cols.size();
   const double pp = axes.p;
   const std::size_t each = 2 * blockrows * r * nc;  // a thread's rows of a block
-  const textio::Booking booked(double(omp_get_max_threads()) * double(each) * sizeof(double));
-  std::vector<std::vector<double>> buffers(static_cast<std::size_t>(omp_get_max_threads()), std::vector<double>(each));
-#pragma omp parallel for schedule(dynamic, 1)
-  for (std::size_t k = 0; k < blocks.size(); ++k) {
+  const int threads = textio::teamthreads();
+  const textio::Booking booked(double(threads) * double(each) * sizeof(double));
+  std::vector<std::vector<double>> buffers(static_cast<std::size_t>(threads), std::vector<double>(each));
+  textio::parallelfor(blocks.size(), 1, [&](std::size_t k, int worker) {
     const RowBlock& b = blocks[k];
-    std::vector<double>& v = buffers[std::size_t(omp_get_thread_num())];
+    std::vector<double>& v = buffers[std::size_t(worker)];
     auto rowof = [&](std::size_t j, std::size_t c) { return v.data() + (j * r + c) * nc; };
     for (std::size_t j = 0; j < b.rows.size(); ++j) {
       double* out[maxmultiplicity];
@@ -76,19 +76,18 @@ void fillvalues(const RunValues& run, const SampledAxes& axes, double* psi, doub
           d[i] = mixeddifference(a, n, cols.at[i], cols.next[i], pp);
         }
       }
-  }
+  }, threads);
 }
 
 // gridjet's framed matrices: psi (r, ny + 2, nx + 2) with a border of zeros.
 void fillframed(const RunValues& run, const std::vector<int>& xs, const std::vector<int>& ys, double* psi) {
   const WaveletRows w = waveletrows(run, xs);
   const std::size_t r = std::size_t(run.r), fx = xs.size() + 2, fy = ys.size() + 2;
-#pragma omp parallel for schedule(dynamic, 4)
-  for (std::size_t j = 0; j < ys.size(); ++j) {
+  textio::parallelfor(ys.size(), 4, [&](std::size_t j, int) {
     double* out[maxmultiplicity];
     for (std::size_t c = 0; c < r; ++c) out[c] = psi + (c * fy + j + 1) * fx + 1;
     waveletrow(w, ys[j], out);
-  }
+  });
 }
 
 // Coordinates index / 2^n, between the given ends when framed.

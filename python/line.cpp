@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <omp.h>
 #include <string>
 #include <vector>
 
 #include "linecasc.h"
 #include "membudget.h"
 #include "pyrun.h"
+#include "threadteam.h"
 #include "run1d.h"
 #include "stream.h"
 
@@ -41,27 +41,19 @@ void fillsamples(LineRun& run, double x0, int Gout, double* x, double* psi, std:
   const int top = lastline(run);
   const std::int64_t blocks = (std::int64_t(top) + s.block) / s.block;
   const std::size_t r = std::size_t(run.r);
-  std::exception_ptr failure;  // no exception may leave the team: the first is rethrown after it
-#pragma omp parallel for num_threads(int(s.work.size())) schedule(dynamic, 1)
-  for (std::int64_t k = 0; k < blocks; ++k) {
-    BlockWork& work = s.work[std::size_t(omp_get_thread_num())];
-    const int i0 = int(k * s.block);
-    const int i1 = int(std::min<std::int64_t>(top, (k + 1) * s.block - 1));
-    try {
-      if (run.exact.on) exactsamples(run, work, i0, i1);
-      else blocksamples(run, work, i0, i1);
-    } catch (...) {
-#pragma omp critical
-      if (!failure) failure = std::current_exception();
-      continue;
-    }
+  // A block that throws (no memory for its work) ends the call once the team is done.
+  textio::parallelfor(std::size_t(blocks), 1, [&](std::size_t k, int worker) {
+    BlockWork& work = s.work[std::size_t(worker)];
+    const int i0 = int(std::int64_t(k) * s.block);
+    const int i1 = int(std::min<std::int64_t>(top, (std::int64_t(k) + 1) * s.block - 1));
+    if (run.exact.on) exactsamples(run, work, i0, i1);
+    else blocksamples(run, work, i0, i1);
     for (std::int64_t i = i0; i <= i1; ++i) {
       x[i + 1] = lineabscissa(run, i, x0, Gout);
       const double* sample = work.w.get() + std::size_t(i - i0) * r;
       for (std::size_t j = 0; j < r; ++j) psi[j * width + std::size_t(i) + 1] = sample[j];
     }
-  }
-  if (failure) std::rethrow_exception(failure);
+  }, int(s.work.size()));
 }
 
 py::object cascade1d(const std::string& scal, const std::string& wav, int r, int n, int d, const std::string& phi) {

@@ -189,12 +189,9 @@ void fitthreads(double runbytes) {
     double room = limit - used - runbytes - 16.0 * 1024 * 1024;
     fit = room <= perthread ? 1 : int(std::min(double(fit), std::floor(room / perthread)));
   }
+  // The run's threads are its own (threadteam.h), counted through the runtime's setting; no
+  // OpenMP team is started, so none can give up later or spin while it waits.
   omp_set_num_threads(startablethreads(std::max(fit, 1)));
-  // The runtime starts its team now, before any data file is opened: should it give up after
-  // all, no file is touched.
-#pragma omp parallel
-  {
-  }
 }
 
 }  // namespace textio
