@@ -1,4 +1,5 @@
 #include "lineintreport.h"
+#include "report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,15 +10,6 @@ namespace phiatint {
 namespace {
 
 constexpr Eigen::Index shownvalues = 12;
-
-std::string number(std::complex<double> l) {
-  char text[80];
-  if (std::abs(l.imag()) <= 1e-12 * std::max(1.0, std::abs(l)))
-    std::snprintf(text, sizeof text, "%.10g", l.real());
-  else
-    std::snprintf(text, sizeof text, "%.10g%+.10gi", l.real(), l.imag());
-  return text;
-}
 
 }  // namespace
 
@@ -40,12 +32,12 @@ void printlineintreport(std::FILE* out, const MaskSum& sum, const LineIntegers& 
   std::fputs("Its eigenvalues of largest modulus:", out);
   const Eigen::VectorXcd& ev = ints.eigs.eigenvalues;
   for (Eigen::Index i = 0; i < std::min(shownvalues, ev.size()); ++i)
-    std::fprintf(out, "%s%s", i ? "  " : " ", number(ev(i)).c_str());
+    std::fprintf(out, "%s%s", i ? "  " : " ", eigenvaluetext(ev(i)).c_str());
   std::fputs(ev.size() > shownvalues ? "  ...\n" : "\n", out);
   std::fprintf(out, "Eigenvalue 1: %d eigenvalues at 1, %d independent eigenvectors", ints.eigs.atone,
                values.eigenspacedim);
   if (values.eigenspacedim == 0)
-    std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", number(ints.eigs.nearestone).c_str());
+    std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", eigenvaluetext(ints.eigs.nearestone).c_str());
   else
     std::fprintf(out, ": %s.\n", ints.eigs.atone == 1 && values.eigenspacedim == 1 ? "simple" : "not simple");
   if (values.found)

@@ -68,8 +68,8 @@ long long matrixentry(const char* text) {
   return v;
 }
 
-// The 1-D PhiatInt text to output (standard output when null), and its line in the report.
-int writelinevalues(const char* output, const std::string& text, std::FILE* report) {
+// A PhiatInt text to output (standard output when null), and its line in the report.
+int writevalues(const char* output, const std::string& text, std::FILE* report) {
   std::string why;
   if (!writephiatint(output, text, why)) {
     // The message names standard output already when it carried the file.
@@ -95,7 +95,7 @@ int runline(int argc, char** argv) {
   std::fflush(report);
   if (!output) return 0;
   if (!a.ints.values.found) fail(2, a.ints.values.failure);
-  return writelinevalues(output, linephiatinttext(a.ints.pts, a.ints.values.v), report);
+  return writevalues(output, linephiatinttext(a.ints.pts, a.ints.values.v), report);
 }
 
 // phiatint --matrix a b c d scalingmask multiplicity [output]
@@ -135,13 +135,7 @@ int runmatrix(int argc, char** argv) {
   printreport(report, pts, sum, eigs, sumrules, values, sobolev, &L);
   std::fflush(report);
   if (!values.found) fail(2, values.failure);
-  std::string why;
-  if (!writephiatint(output, phiatinttext(pts, values.v), why)) {
-    if (!output) std::clearerr(stdout);
-    fail(-1, textio::Kind::writefailed, why);
-  }
-  if (output) std::fprintf(report, "\nThe values at the integer points are in %s.\n", output);
-  return 0;
+  return writevalues(output, phiatinttext(pts, values.v), report);
 }
 
 int run(int argc, char** argv) {
@@ -157,15 +151,7 @@ int run(int argc, char** argv) {
   std::fflush(report);
   if (!a.values.found) fail(2, a.values.failure);
 
-  std::string text = phiatinttext(a.pts, a.values.v);
-  std::string why;
-  if (!writephiatint(output, text, why)) {
-    // The message names standard output already when it carried the file.
-    if (!output) std::clearerr(stdout);
-    fail(-1, textio::Kind::writefailed, why);
-  }
-  if (output) std::fprintf(report, "\nThe values at the integer points are in %s.\n", output);
-  return 0;
+  return writevalues(output, phiatinttext(a.pts, a.values.v), report);
 }
 
 }  // namespace

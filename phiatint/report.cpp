@@ -14,18 +14,10 @@ namespace {
 
 constexpr int shownvalues = 12;
 
-std::string number(std::complex<double> l) {
-  char text[80];
-  if (std::abs(l.imag()) <= 1e-12 * std::max(1.0, std::abs(l)))
-    std::snprintf(text, sizeof text, "%.10g", l.real());
-  else
-    std::snprintf(text, sizeof text, "%.10g%+.10gi", l.real(), l.imag());
-  return text;
-}
 
 std::string list(const Eigen::VectorXcd& values, Eigen::Index count) {
   std::string text;
-  for (Eigen::Index i = 0; i < std::min(count, values.size()); ++i) text += (i ? "  " : "") + number(values(i));
+  for (Eigen::Index i = 0; i < std::min(count, values.size()); ++i) text += (i ? "  " : "") + eigenvaluetext(values(i));
   if (values.size() > count) text += "  ...";
   return text;
 }
@@ -66,7 +58,7 @@ std::vector<std::string> sumwarnings(const MaskSum& sum) {
   std::vector<std::string> w;
   const std::string det = std::to_string(sum.det);
   if (!sum.hasdet) {
-    std::string nearest = sum.hasy ? " (its real eigenvalue nearest " + det + " is " + number(sum.lambda) + ")" : "";
+    std::string nearest = sum.hasy ? " (its real eigenvalue nearest " + det + " is " + eigenvaluetext(sum.lambda) + ")" : "";
     w.push_back("The sum of the scaling mask does not have the eigenvalue " + det + nearest +
                 ": the mask is not normalised, so the cascade does not converge to a refinable "
                 "function vector, and the scale of the values written is only a makeshift one.");
@@ -86,7 +78,7 @@ std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& eigs, cons
                 " independent eigenvectors): the mask does not determine the values at the integers, "
                 "and those written are just one choice, the eigenvector of least norm.");
   if (!eigs.othersbelowone)
-    w.push_back("The operator at the integer points has the eigenvalue " + number(eigs.largestother) +
+    w.push_back("The operator at the integer points has the eigenvalue " + eigenvaluetext(eigs.largestother) +
                 ", of modulus not below 1, besides the eigenvalue 1: errors in the start values "
                 "do not die out, and the cascade may not converge.");
   return w;
@@ -102,7 +94,7 @@ static void printmasksum(std::FILE* out, const MaskSum& sum) {
   std::fprintf(out, "%d is an eigenvalue: %s; the only one of largest modulus: %s.\n", sum.det,
                sum.hasdet ? "yes" : "no", sum.detdominant ? "yes" : "no");
   if (sum.hasy) {
-    std::fprintf(out, "Left eigenvector y for the eigenvalue %s (largest entry 1):", number(sum.lambda).c_str());
+    std::fprintf(out, "Left eigenvector y for the eigenvalue %s (largest entry 1):", eigenvaluetext(sum.lambda).c_str());
     for (double v : sum.y) std::fprintf(out, " %.10g", v);
     std::fputs("\n", out);
   }
@@ -116,7 +108,7 @@ static void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
                s.symmetricunknowns);
   std::fputs("Its eigenvalues of largest modulus:", out);
   for (Eigen::Index i = 0; i < std::min<Eigen::Index>(shownvalues, s.eigenvalues.size()); ++i)
-    std::fprintf(out, "%s%s", i ? "  " : " ", number(s.eigenvalues(i)).c_str());
+    std::fprintf(out, "%s%s", i ? "  " : " ", eigenvaluetext(s.eigenvalues(i)).c_str());
   if (s.eigenvalues.size() > shownvalues) std::fputs("  ...", out);
   std::fputs("\n", out);
   if (!s.exponentgiven) {
@@ -200,7 +192,7 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
   std::fprintf(out, "Eigenvalue 1: %d eigenvalues at 1, %d independent eigenvectors", eigs.atone,
                values.eigenspacedim);
   if (values.eigenspacedim == 0)
-    std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", number(eigs.nearestone).c_str());
+    std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", eigenvaluetext(eigs.nearestone).c_str());
   else
     std::fprintf(out, ": %s.\n", simple(eigs, values) ? "simple" : "not simple");
   if (sumrules > 0 && matrix) {
@@ -222,6 +214,15 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
   std::vector<std::string> w = warnings(sum, eigs, values);
   if (!w.empty()) std::fputs("\n", out);
   for (const std::string& line : w) std::fprintf(out, "WARNING: %s\n", line.c_str());
+}
+
+std::string eigenvaluetext(std::complex<double> l) {
+  char text[80];
+  if (std::abs(l.imag()) <= 1e-12 * std::max(1.0, std::abs(l)))
+    std::snprintf(text, sizeof text, "%.10g", l.real());
+  else
+    std::snprintf(text, sizeof text, "%.10g%+.10gi", l.real(), l.imag());
+  return text;
 }
 
 }  // namespace phiatint

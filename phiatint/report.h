@@ -8,6 +8,7 @@
 // 1/4 three times; ... (sumrules.h finds the order from the mask).
 #pragma once
 
+#include <complex>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
                  const IntValues& values, const Sobolev& sobolev, const LatticeMask* matrix = nullptr);
 
 // The report of a 1-D mask: its sum, the sum rules, the transition operator and the exponent.
+// An eigenvalue as the reports print it: "%.10g", with "%+.10gi" where it is not real.
+std::string eigenvaluetext(std::complex<double> l);
+
 void printlinereport(std::FILE* out, const LatticeMask& P, const MaskSum& sum, int sumrules, const Sobolev& s);
 
 }  // namespace phiatint
