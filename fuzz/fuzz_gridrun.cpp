@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (argc >= 5) words.push_back(std::to_string(int(data[2] % 7) - 3));
   if (argc >= 6) words.push_back("p.txt");
   words.resize(std::size_t(argc) + 1);
-  auto run = data[3] & 8 ? rungridjet : rungridcasc;
+  auto run = data[3] & 8 ? gridjet::rungridjet : gridcasc::rungridcasc;
   callrun(run, words);
   return 0;
 }

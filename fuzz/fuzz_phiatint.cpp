@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   writescratch("p.txt", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   int n = 1 + data[0] % 3;
-  auto run = data[0] & 4 ? rungridjet : rungridcasc;
+  auto run = data[0] & 4 ? gridjet::rungridjet : gridcasc::rungridcasc;
   callrun(run, {"gridcasc", "s.txt", "w.txt", "1", std::to_string(n), "1", "p.txt"});
   return 0;
 }

@@ -57,17 +57,6 @@ double valuebytes(const StreamShape& s, int r, double ncols, bool nextrow) {
   return double(s.threads) * double(nextrow ? 2 * s.rows : s.rows) * r * ncols * sizeof(double);
 }
 
-// Bytes booked against the run's memory while the stream holds its text.
-struct Booking {
-  double bytes = 0;
-  explicit Booking(double b) : bytes(b) {
-    if (!textio::reservememory(bytes)) throw textio::memoryfailure();
-  }
-  Booking(const Booking&) = delete;
-  Booking& operator=(const Booking&) = delete;
-  ~Booking() { textio::releasememory(bytes); }
-};
-
 }  // namespace
 
 std::vector<int> sampledindices(int lo, int hi, int ratio) {
@@ -210,7 +199,7 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
   while (shape.threads > 1 && !textio::fitsinmemory(bytesof(shape)))
     shape = streamshape(fields, nfiles, ys.size(), shape.threads - 1);
   // A text per slot and file; the values of a block per thread.
-  const Booking booked(textbytes(shape, fields, double(nfiles)));
+  const textio::Booking booked(textbytes(shape, fields, double(nfiles)));
   std::vector<textio::TextBlock> text(shape.slots * nfiles);
   for (textio::TextBlock& t : text) textio::reserveblock(t, std::size_t(double(shape.rows) * linebytes(fields)));
   std::vector<textio::Block> values;

@@ -7,6 +7,8 @@
 
 using namespace grid2d;
 
+namespace gridcasc {
+
 int rungridcasc(int argc, char** argv) {
   RunValues run;
   LevelSink files;
@@ -16,3 +18,5 @@ int rungridcasc(int argc, char** argv) {
   run2d(run, argc, argv, Variant2D::gridcasc, files);
   return 0;
 }
+
+}  // namespace gridcasc

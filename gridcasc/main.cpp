@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   if (auto answered = textio::answerconvention("gridcasc", argc, argv)) return *answered;
   textio::startprogram();
   try {
-    return textio::endprogram(rungridcasc(argc, argv));
+    return textio::endprogram(gridcasc::rungridcasc(argc, argv));
   } catch (...) {
     return textio::endprogram(textio::runerrorof(std::current_exception()));
   }

@@ -17,6 +17,8 @@
 
 using namespace grid2d;
 
+namespace gridcasc {
+
 namespace {
 
 constexpr char fieldsep[] = "  ";
@@ -77,3 +79,5 @@ void writeoutput(const RunValues& run) {
   if (d.opened >= 2 + r) std::fputs("Output derivative data: deriv1.dat, deriv2.dat,...\n", textio::console().out);
   endifnotallopened(d);
 }
+
+}  // namespace gridcasc

@@ -14,6 +14,8 @@
 
 using namespace grid2d;
 
+namespace gridjet {
+
 namespace {
 
 void putborderline(textio::OutFile& f, const char* first, std::size_t firstlen, std::size_t nx) {
@@ -65,3 +67,5 @@ void writeframedoutput(const RunValues& run) {
   closematrixfiles(d, 2, s.count);
   endifnotallopened(d);
 }
+
+}  // namespace gridjet

@@ -7,7 +7,11 @@
 #include "diskroom.h"
 #include "grid2d.h"
 
+namespace gridjet {
+
 // The files the run will write and their bytes, for the check of the disk before the run.
 std::vector<textio::PlannedFile> plannedframedfiles(const grid2d::RunValues& run);
 
 void writeframedoutput(const grid2d::RunValues& run);
+
+}  // namespace gridjet

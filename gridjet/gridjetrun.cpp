@@ -8,6 +8,8 @@
 
 using namespace grid2d;
 
+namespace gridjet {
+
 int rungridjet(int argc, char** argv) {
   RunValues run;
   LevelSink files;
@@ -17,3 +19,5 @@ int rungridjet(int argc, char** argv) {
   run2d(run, argc, argv, Variant2D::gridjet, files);
   return 0;
 }
+
+}  // namespace gridjet

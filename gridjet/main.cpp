@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   if (auto answered = textio::answerconvention("gridjet", argc, argv)) return *answered;
   textio::startprogram();
   try {
-    return textio::endprogram(rungridjet(argc, argv));
+    return textio::endprogram(gridjet::rungridjet(argc, argv));
   } catch (...) {
     return textio::endprogram(textio::runerrorof(std::current_exception()));
   }

@@ -43,10 +43,10 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case cases[] = {
-    {"gridcasc_badmask", GRIDCASC, rungridcasc, {"letters.txt", "w.txt", "1", "4"}, textio::Kind::input},
-    {"gridcasc_nomask", GRIDCASC, rungridcasc, {"nope.txt", "w.txt", "1", "4"}, textio::Kind::notopened},
-    {"gridcasc_nodatadir", GRIDCASC, rungridcasc, {"s.txt", "w.txt", "1", "3"}, textio::Kind::notopened},
-    {"gridcasc_memory", GRIDCASC, rungridcasc, {"s.txt", "w.txt", "1", "28"}, textio::Kind::memory},
+    {"gridcasc_badmask", GRIDCASC, gridcasc::rungridcasc, {"letters.txt", "w.txt", "1", "4"}, textio::Kind::input},
+    {"gridcasc_nomask", GRIDCASC, gridcasc::rungridcasc, {"nope.txt", "w.txt", "1", "4"}, textio::Kind::notopened},
+    {"gridcasc_nodatadir", GRIDCASC, gridcasc::rungridcasc, {"s.txt", "w.txt", "1", "3"}, textio::Kind::notopened},
+    {"gridcasc_memory", GRIDCASC, gridcasc::rungridcasc, {"s.txt", "w.txt", "1", "28"}, textio::Kind::memory},
     {"linecasc_badmask", LINECASC, linecasc::runlinecasc, {"1", "letters1.txt", "w1.txt", "o.dat", "4"}, textio::Kind::input},
     {"linecasc_nomask", LINECASC, linecasc::runlinecasc, {"1", "s1.txt", "nope.txt", "o.dat", "4"}, textio::Kind::notopened},
     {"linecasc_memory", LINECASC, linecasc::runlinecasc, {"60000", "s1.txt", "w1.txt", "o.dat", "4"}, textio::Kind::memory},

@@ -42,9 +42,9 @@ TEST(MemoryBudget, BackAtZeroAfterEveryRun) {
   textio::capmemory(8.0 * 1024 * 1024);
   std::vector<double> after;
   for (int k = 0; k < 20; ++k) {
-    callrun(rungridcasc, {"gridcasc", ex + "/2d/hermhat_scaling.txt", ex + "/2d/hermhat_wavelet.txt", "2", "5", "2"});
+    callrun(gridcasc::rungridcasc, {"gridcasc", ex + "/2d/hermhat_scaling.txt", ex + "/2d/hermhat_wavelet.txt", "2", "5", "2"});
     after.push_back(textio::memorybooked());
-    callrun(rungridjet, {"gridjet", ex + "/2d/hat_scaling.txt", ex + "/2d/hat_wavelet.txt", "1", "6", "1",
+    callrun(gridjet::rungridjet, {"gridjet", ex + "/2d/hat_scaling.txt", ex + "/2d/hat_wavelet.txt", "1", "6", "1",
                          ex + "/2d/hat_phiatint.txt"});
     after.push_back(textio::memorybooked());
     callrun(runlinecasc, {"linecasc", "2", ex + "/1d/hermite_scaling.txt", ex + "/1d/hermite_wavelet.txt", "o.dat", "9"});
