@@ -1,9 +1,12 @@
 // phiatint --1d on arbitrary mask text: linecasc's reader, the refusals, and on small masks the
-// sum, the sum rules, the exponent and the report. The first byte picks the multiplicity 1..2
+// sum, the sum rules, the exponents, the values at the integers and the report. The first byte picks the multiplicity 1..2
 // and the dilation +-2..+-4.
 #include <cstdio>
 
 #include "harness.h"
+#include "holder.h"
+#include "lineintreport.h"
+#include "lineintvalues.h"
 #include "latticemask.h"
 #include "mask.h"
 #include "masksum.h"
@@ -28,7 +31,10 @@ void check(int r, int d) {
   const int sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
   Sobolev sobolev = sobolevexponent(P, sum, sumrules);
   static std::FILE* sink = std::fopen("/dev/null", "w");
-  if (sobolev.computed) printlinereport(sink, P, sum, sumrules, sobolev);
+  if (!sobolev.computed) return;
+  printlinereport(sink, P, sum, sumrules, sobolev);
+  printholder(sink, holderexponent(P, sumrules, sobolev.stable));
+  printlineintreport(sink, sum, lineintegers(P, sum));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include "holder.h"
 #include <Eigen/Dense>
 
@@ -20,20 +21,21 @@ constexpr int maxdimension = 64;
 // Below this times the size of the restricted operators, rounding hides the spectral radius.
 constexpr double resolution = 1e-13;
 
-int floordiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int ceildiv(int a, int b) { return -floordiv(-a, b); }
+// In 64 bits: the box may reach either end of the 32-bit range.
+std::int64_t floordiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+std::int64_t ceildiv(std::int64_t a, std::int64_t b) { return -floordiv(-a, b); }
 
 // T_e on the blocks j0 .. j0 + blocks - 1.
-Matrices digitmatrices(const LatticeMask& P, int j0, int blocks) {
+Matrices digitmatrices(const LatticeMask& P, std::int64_t j0, int blocks) {
   const int d = P.d, r = P.r, n = blocks * r;
   Matrices T;
   for (int e = 0; e < d; ++e) {
     Eigen::MatrixXd Te = Eigen::MatrixXd::Zero(n, n);
     for (int i = 0; i < blocks; ++i)
       for (int j = 0; j < blocks; ++j) {
-        const int k = d * (j0 + i) + e - (j0 + j);
+        const std::int64_t k = std::int64_t(d) * (j0 + i) + e - (j0 + j);
         if (k < P.box.xlo || k > P.box.xhi) continue;
-        const double* Pk = P.at(k, 0);
+        const double* Pk = P.at(int(k), 0);
         for (int p = 0; p < r; ++p)
           for (int s = 0; s < r; ++s) Te(i * r + p, j * r + s) = Pk[p * r + s];
       }
@@ -122,8 +124,8 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
     return h;
   }
   const int d = P.d, r = P.r, k = sumrules;
-  const int j0 = floordiv(P.box.xlo, d - 1), j1 = ceildiv(P.box.xhi, d - 1) - 1;
-  h.blocks = std::max(j1 - j0 + 1, k + 1);
+  const std::int64_t j0 = floordiv(P.box.xlo, d - 1), j1 = ceildiv(P.box.xhi, d - 1) - 1;
+  h.blocks = int(std::max<std::int64_t>(j1 - j0 + 1, k + 1));
   if (h.blocks * r - k > maxdimension) {
     h.failure = "the restricted space would have dimension " + std::to_string(h.blocks * r - k) + ", more than " +
                 std::to_string(maxdimension);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include "sumrules.h"
 #include <Eigen/Dense>
 
@@ -100,8 +101,10 @@ Moments moments(const LatticeMask& P, const std::array<double, 2>& eta, const st
   std::vector<double> factorial(64, 1.0);
   for (int i = 1; i < 64; ++i) factorial[std::size_t(i)] = factorial[std::size_t(i - 1)] * i;
   const double det = double(P.det());
-  for (int k1 = P.box.xlo; k1 <= P.box.xhi; ++k1)
-    for (int k2 = P.box.ylo; k2 <= P.box.yhi; ++k2) {
+  // 64-bit counters: a box may end at INT_MAX.
+  for (std::int64_t w1 = P.box.xlo; w1 <= P.box.xhi; ++w1)
+    for (std::int64_t w2 = P.box.ylo; w2 <= P.box.yhi; ++w2) {
+      const int k1 = int(w1), k2 = int(w2);
       const double* Pk = P.at(k1, k2);
       const double t1 = k1 - c1, t2 = P.dims == 2 ? k2 - c2 : 0.0;
       const C phase = std::polar(1.0, -(t1 * eta[0] + t2 * eta[1]));

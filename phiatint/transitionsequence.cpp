@@ -63,9 +63,9 @@ LatticeSequence applytransition(const LatticeMask& P, const LatticeSequence& V) 
       bool zero = true;
       for (int e = 0; e < rr; ++e) zero = zero && v[e] == 0.0L;
       if (zero) continue;
-      for (int j1 = s.xlo; j1 <= s.xhi; ++j1)
-        for (int j2 = s.ylo; j2 <= s.yhi; ++j2) {
-          const double* Pj = P.at(j1, j2);
+      for (long long j1 = s.xlo; j1 <= s.xhi; ++j1)  // 64 bits: a 1-D box may end at INT_MAX
+        for (long long j2 = s.ylo; j2 <= s.yhi; ++j2) {
+          const double* Pj = P.at(int(j1), int(j2));
           long double* out = X.at(x + j1, y + j2);
           for (int p = 0; p < r; ++p)
             for (int u = 0; u < r; ++u) {
@@ -83,9 +83,9 @@ LatticeSequence applytransition(const LatticeMask& P, const LatticeSequence& V) 
       bool zero = true;
       for (int e = 0; e < rr; ++e) zero = zero && v[e] == 0.0L;
       if (zero) continue;
-      for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
-        for (int k2 = s.ylo; k2 <= s.yhi; ++k2) {
-          const double* Pk = P.at(k1, k2);
+      for (long long k1 = s.xlo; k1 <= s.xhi; ++k1)
+        for (long long k2 = s.ylo; k2 <= s.yhi; ++k2) {
+          const double* Pk = P.at(int(k1), int(k2));
           long double* out = Y.at(x - k1, y - k2);
           for (int p = 0; p < r; ++p)
             for (int t = 0; t < r; ++t) {
