@@ -8,8 +8,9 @@
 namespace textio {
 namespace {
 
-// A run writes at most 2 + 2 * 12 files at once.
-constexpr int slots = 64;
+// A run has at most 2 + 2 * 79 data files open at once (x, y, and a value and a difference
+// file per component up to r = 79), with room to spare.
+constexpr int slots = 256;
 
 enum : int { freeslot = 0, filling = 1, inuse = 2 };
 

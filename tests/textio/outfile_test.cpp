@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -158,6 +159,20 @@ TEST_F(OutFileTest, RegularFileIsRemovedWhenAWriteFails) {
 }  // namespace
 
 namespace {
+
+// The interrupt's table holds every file a run of the largest multiplicity has open at once:
+// x, y, and a value and a difference file for each of 79 components.
+TEST(UnfinishedTable, HoldsEveryFileOfTheWidestRun) {
+  std::vector<int> slots;
+  for (int i = 0; i < 2 + 2 * 79; ++i) {
+    const std::string name = "/nonexistent-dir/file" + std::to_string(i);
+    slots.push_back(textio::markunfinished(name.c_str()));
+    EXPECT_GE(slots.back(), 0) << i;
+  }
+  for (int slot : slots) textio::markfinished(slot);
+  char names[64];
+  EXPECT_EQ(textio::removeunfinished(names, sizeof names), 0);
+}
 
 // Files complete only together: a closed one stays removable until it is finished, an
 // interrupt's table removes what is unfinished and names it, and a link to a regular file is
