@@ -11,6 +11,7 @@
 #include <string>
 
 #include "grid2d.h"
+#include "matrixintoperator.h"
 #include "mask.h"
 #include "membudget.h"
 #include "maskfile.h"
@@ -42,17 +43,28 @@ int dilationof(const char* text) {
   return int(v);
 }
 
-Analysis2D analysemask2d(const char* path, int r) {
+Analysis2D analysemask2d(const char* path, int r, const DilationMatrix* M) {
   textio::startbudget();
   Analysis2D a;
   a.pts.r = r;
-  GridStack P = readscalingmask(path, r, a.pts.box);
-  checkintsize(a.pts);
-
-  Eigen::MatrixXd T = intoperator(P, a.pts);
+  Box maskbox;
+  GridStack P = readscalingmask(path, r, maskbox);
+  Eigen::MatrixXd T;
+  if (M) {
+    // The integer points lie in the box around the attractor of x -> M^-1 (x + k).
+    a.L = latticemask(P, maskbox, r);
+    a.L.m = *M;
+    a.pts.box = attractorbox(*M, maskbox);
+    checkintsize(a.pts);
+    T = matrixintoperator(a.L, a.pts);
+  } else {
+    a.pts.box = maskbox;
+    checkintsize(a.pts);
+    T = intoperator(P, a.pts);
+  }
   const double scale = operatorscale(T);
   checkoperatorscale(scale);
-  a.L = latticemask(P, a.pts.box, r);
+  if (!M) a.L = latticemask(P, a.pts.box, r);
   checktransitionsize(a.L);
   a.sum = checkmasksum(a.L);
   a.eigs = intspectrum(T, scale);

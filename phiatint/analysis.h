@@ -9,6 +9,7 @@
 #include <Eigen/Core>
 
 #include "holder.h"
+#include "dilationmatrix.h"
 #include "intoperator.h"
 #include "intvalues.h"
 #include "latticemask.h"
@@ -33,7 +34,8 @@ struct Analysis2D {
   IntValues values;  // values.found: vouched for; else values.failure says why not
 };
 
-Analysis2D analysemask2d(const char* path, int r);
+// With M, the refinement equation phi(x) = sum_k P_k phi(M x - k); without it, M = 2I.
+Analysis2D analysemask2d(const char* path, int r, const DilationMatrix* M = nullptr);
 
 struct Analysis1D {
   LatticeMask P;

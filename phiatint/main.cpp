@@ -111,31 +111,11 @@ int runmatrix(int argc, char** argv) {
   const char* output = argc == 9 ? argv[8] : nullptr;
   std::FILE* report = output ? stdout : stderr;
 
-  Box maskbox;
-  GridStack P = readscalingmask(argv[6], r, maskbox);
-  LatticeMask L = latticemask(P, maskbox, r);
-  L.m = M;
-  IntPoints pts;
-  pts.r = r;
-  pts.box = attractorbox(M, maskbox);
-  checkintsize(pts);
-  Eigen::MatrixXd T = matrixintoperator(L, pts);
-  const double scale = operatorscale(T);
-  checkoperatorscale(scale);
-  checktransitionsize(L);
-  MaskSum sum = checkmasksum(L);
-  Spectrum eigs = intspectrum(T, scale);
-  const int sumrules = sum.hasy ? sumruleorder(L, sum.y) : 0;
-  Sobolev sobolev = sobolevexponent(L, sum, sumrules);
-  IntValues values;
-  if (sum.hasy) values = intvalues(T, pts, sum.y);
-  else values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
-  vouch(values, eigs.atone, scale);
-  if (!sobolev.computed) fail(2, sobolev.failure);
-  printreport(report, pts, sum, eigs, sumrules, values, sobolev, &L);
+  const Analysis2D a = analysemask2d(argv[6], r, &M);
+  printreport(report, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev, &a.L);
   std::fflush(report);
-  if (!values.found) fail(2, values.failure);
-  return writevalues(output, phiatinttext(pts, values.v), report);
+  if (!a.values.found) fail(2, a.values.failure);
+  return writevalues(output, phiatinttext(a.pts, a.values.v), report);
 }
 
 int run(int argc, char** argv) {
