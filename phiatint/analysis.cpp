@@ -43,6 +43,25 @@ int dilationof(const char* text) {
   return int(v);
 }
 
+DilationMatrix dilationmatrixof(const char* const entries[4]) {
+  DilationMatrix M{};
+  for (int i = 0; i < 4; ++i) {
+    const char* text = entries[i];
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || std::labs(v) > 32768)
+      throw textio::RunError(-1, textio::Kind::argument,
+                             "Bad dilation matrix entry \"" + std::string(text) + "\": it must be an integer up to 32768 in magnitude.");
+    M[std::size_t(i)] = v;
+  }
+  if (!expanding(M))
+    throw textio::RunError(-1, textio::Kind::argument,
+                           "Bad dilation matrix [[" + std::to_string(M[0]) + ", " + std::to_string(M[1]) + "], [" +
+                               std::to_string(M[2]) + ", " + std::to_string(M[3]) +
+                               "]]: every eigenvalue must have modulus above 1.");
+  return M;
+}
+
 Analysis2D analysemask2d(const char* path, int r, const DilationMatrix* M) {
   textio::startbudget();
   Analysis2D a;

@@ -24,6 +24,10 @@ namespace phiatint {
 int multiplicityof(const char* text);
 int dilationof(const char* text);
 
+// The dilation matrix [[a, b], [c, d]] from its four entries (each the whole of its text, up to
+// 2^15 in magnitude), refused unless it is expanding.
+DilationMatrix dilationmatrixof(const char* const entries[4]);
+
 struct Analysis2D {
   LatticeMask L;  // the mask as the transition operator reads it
   IntPoints pts;

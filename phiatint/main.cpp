@@ -58,16 +58,6 @@ namespace {
                          "  --matrix: the 2-D dilation matrix [[a, b], [c, d]] (expanding) in place of 2I.");
 }
 
-// An entry of the dilation matrix: a decimal integer up to 2^15 in magnitude.
-long long matrixentry(const char* text) {
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || std::labs(v) > 32768)
-    throw textio::RunError(-1, textio::Kind::argument,
-                           "Bad dilation matrix entry \"" + std::string(text) + "\": it must be an integer up to 32768 in magnitude.");
-  return v;
-}
-
 // A PhiatInt text to output (standard output when null), and its line in the report.
 int writevalues(const char* output, const std::string& text, std::FILE* report) {
   std::string why;
@@ -101,12 +91,7 @@ int runline(int argc, char** argv) {
 // phiatint --matrix a b c d scalingmask multiplicity [output]
 int runmatrix(int argc, char** argv) {
   if (argc < 8 || argc > 9) usage();
-  const DilationMatrix M{matrixentry(argv[2]), matrixentry(argv[3]), matrixentry(argv[4]), matrixentry(argv[5])};
-  if (!expanding(M))
-    throw textio::RunError(-1, textio::Kind::argument,
-                           "Bad dilation matrix [[" + std::to_string(M[0]) + ", " + std::to_string(M[1]) + "], [" +
-                               std::to_string(M[2]) + ", " + std::to_string(M[3]) +
-                               "]]: every eigenvalue must have modulus above 1.");
+  const DilationMatrix M = dilationmatrixof(argv + 2);
   const int r = multiplicityof(argv[7]);
   const char* output = argc == 9 ? argv[8] : nullptr;
   std::FILE* report = output ? stdout : stderr;

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <pybind11/stl.h>
 
 #include "analysis.h"
 #include "lineintreport.h"
@@ -75,15 +78,26 @@ py::dict holderdict(const Holder& h) {
   return d;
 }
 
-py::object phiatint2d(const std::string& path, int r) {
+// matrix: the dilation matrix's four entries as phiatint --matrix takes them, or none for 2I.
+py::object phiatint2d(const std::string& path, int r, const std::vector<int>& matrix) {
   return captured([&]() -> py::object {
     const int m = multiplicityof(word(r).c_str());
+    DilationMatrix M{};
+    if (!matrix.empty()) {
+      if (matrix.size() != 4)
+        throw textio::RunError(-1, textio::Kind::argument, "Bad dilation matrix: it must have the four entries a, b, c, d.");
+      const std::string e[4] = {word(matrix[0]), word(matrix[1]), word(matrix[2]), word(matrix[3])};
+      const char* entries[4] = {e[0].c_str(), e[1].c_str(), e[2].c_str(), e[3].c_str()};
+      M = dilationmatrixof(entries);
+    }
     Analysis2D a;
     std::string report;
     {
       py::gil_scoped_release nogil;
-      a = analysemask2d(path.c_str(), m);
-      report = reporttext([&](std::FILE* f) { printreport(f, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev); });
+      a = analysemask2d(path.c_str(), m, matrix.empty() ? nullptr : &M);
+      report = reporttext([&](std::FILE* f) {
+        printreport(f, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev, matrix.empty() ? nullptr : &a.L);
+      });
       if (!a.values.found) fail(2, a.values.failure);
     }
     const Box& b = a.pts.box;
@@ -146,6 +160,6 @@ py::object phiatint1d(const std::string& path, int r, int d) {
 }  // namespace
 
 void bindphiatint(py::module_& m) {
-  m.def("phiatint2d", &phiatint2d, py::arg("path"), py::arg("r"));
+  m.def("phiatint2d", &phiatint2d, py::arg("path"), py::arg("r"), py::arg("matrix") = std::vector<int>{});
   m.def("phiatint1d", &phiatint1d, py::arg("path"), py::arg("r"), py::arg("dilation"));
 }

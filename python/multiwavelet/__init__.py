@@ -185,14 +185,16 @@ def cascade1d(scaling, wavelet, r, n, dilation=2, start=None):
         return Cascade1D(*_core.cascade1d(s, w, r, n, dilation, p))
 
 
-def phiatint(scaling, r):
+def phiatint(scaling, r, matrix=None):
     """phiatint's check of a 2-D scaling mask, as a dict: box and values (r, ny, nx) at the
     integer points, eigenvalues of the operator there, mask_sum and its eigenvalues, sum_rules,
     transition_eigenvalues, rho, sobolev_exponent (None where the report gives none),
-    sobolev_exponent_is_bound, dilation_matrix, converges, warnings and the report text."""
+    sobolev_exponent_is_bound, dilation_matrix, converges, warnings and the report text.
+    matrix=((a, b), (c, d)) is phiatint --matrix a b c d: the dilation matrix in place of 2I."""
     r = _arg("multiplicity", r)
+    entries = [] if matrix is None else [_arg("dilation matrix entry", v) for row in matrix for v in row]
     with _Inputs() as inputs:
-        return _core.phiatint2d(inputs.path(scaling, _mask2d_text, r, "scaling.txt"), r)
+        return _core.phiatint2d(inputs.path(scaling, _mask2d_text, r, "scaling.txt"), r, entries)
 
 
 def phiatint1d(scaling, r, dilation=2):

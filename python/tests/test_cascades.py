@@ -231,3 +231,19 @@ def test_holder_bracket_in_the_dict_and_the_report(name, r, known):
     report = mw.phiatint1d(example("1d", name + "_scaling.txt"), r)["report"]
     assert holder["text"] + "\n" in report
     assert "holder" not in mw.phiatint(example("2d", "hat_scaling.txt"), 1)
+
+
+def test_dilation_matrix_as_phiatint_matrix(tmp_path):
+    """matrix= is phiatint --matrix: the Zwart-Powell element under the quincunx gives the
+    program's report and values; a matrix that is not expanding is refused with its message."""
+    zp = tmp_path / "zp.txt"
+    zp.write_text("0 1 0 1\n0 0 0.5\n0 1 0.5\n1 0 0.5\n1 1 0.5\n-1\n")
+    prog = run(tmp_path, "phiatint", "--matrix", 1, 1, 1, -1, zp, 1, "phi.txt")
+    assert prog.status == 0, prog.stderr
+    check = mw.phiatint(str(zp), 1, matrix=((1, 1), (1, -1)))
+    assert check["report"] + "\nThe values at the integer points are in phi.txt.\n" == prog.stdout
+    assert check["dilation_matrix"] == ((1, 1), (1, -1)) and abs(check["sobolev_exponent"] - 2.5) < 1e-6
+    bad = run(tmp_path, "phiatint", "--matrix", 1, 0, 0, 1, zp, 1)
+    with pytest.raises(ValueError) as e:
+        mw.phiatint(str(zp), 1, matrix=((1, 0), (0, 1)))
+    assert str(e.value) == bad.message() and bad.status == 255
