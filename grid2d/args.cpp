@@ -20,9 +20,7 @@ namespace {
 void readarguments(RunValues& run, int argc, char** argv) {
   const int count = argc - 1;  // arguments after the program's name
   if (count < 4 || count > 6) {
-    throw textio::RunError(-1, textio::Kind::usage,
-                           "Usage: gridcasc scalingmask waveletmask multiplicity iteration ratio PhiatInt",
-                           textio::Stream::out);
+    throw textio::RunError(-1, textio::Kind::usage, usagetext, textio::Stream::out);
   }
   run.n = textio::leadinginteger(argv[4]);
   if (run.n >= 9000) run.n = 9000;

@@ -50,6 +50,9 @@ using Support = Box;
 // within the printable characters '0'..'~', none of them '/'.
 inline constexpr int maxmultiplicity = 79;
 
+// The usage text of both 2-D programs (gridjet's names gridcasc too).
+inline constexpr const char* usagetext = "Usage: gridcasc scalingmask waveletmask multiplicity iteration ratio PhiatInt";
+
 // Everything a two-dimensional run sets once and the later steps read.
 struct RunValues {
   int r = 0;          // multiplicity

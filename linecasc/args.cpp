@@ -25,8 +25,7 @@ namespace {
 void readarguments(LineRun& run, int argc, char** argv) {
   int count = argc - 1;
   if (count < 5 || count > 7) {
-    throw textio::RunError(-1, textio::Kind::usage,
-                           "Usage: linecasc multi scalmask wavmask datafile iteration <dialtion>");
+    throw textio::RunError(-1, textio::Kind::usage, usagetext);
   }
   if (count >= 6) {
     run.d = textio::leadinginteger(argv[6]);

@@ -18,6 +18,8 @@ namespace linecasc {
 // The iteration the command line takes at most (the grid factor |d|^n keeps n <= 30 anyway).
 inline constexpr int maxiteration = 999;
 
+inline constexpr const char* usagetext = "Usage: linecasc multi scalmask wavmask datafile iteration <dialtion>";
+
 struct LineRun {
   int r = 0;  // multiplicity
   int n = 0;  // iteration: the level of the wavelet samples

@@ -2,11 +2,12 @@
 // and an integer dilation, and the samples of its wavelet function vector, written to one
 // plain-text data file of abscissae and component values.
 #include "conventions.h"
+#include "linecasc.h"
 #include "linecascrun.h"
 #include "programend.h"
 
 int main(int argc, char** argv) {
-  if (auto answered = textio::answerconvention("linecasc", argc, argv)) return *answered;
+  if (auto answered = textio::answerconvention("linecasc", linecasc::usagetext, argc, argv)) return *answered;
   textio::startprogram();
   try {
     return textio::endprogram(linecasc::runlinecasc(argc, argv));

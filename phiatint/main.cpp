@@ -47,16 +47,16 @@ using namespace phiatint;
 
 namespace {
 
-[[noreturn]] void usage() {
-  throw textio::RunError(-1, textio::Kind::usage,
-                         "Usage: phiatint [--matrix a b c d] scalingmask multiplicity [output]\n"
-                         "       phiatint --1d scalmask multi [dilation [output]]\n"
-                         "  Computes the values of the refinable function vector at the integer points from the\n"
-                         "  2-D scaling mask and writes them as a PhiatInt file to output (standard output when\n"
-                         "  it is absent), with a report on the mask and the Sobolev exponent. With --1d: the\n"
-                         "  same for a 1-D mask with the dilation (default 2), the file for linecasc. With\n"
-                         "  --matrix: the 2-D dilation matrix [[a, b], [c, d]] (expanding) in place of 2I.");
-}
+constexpr const char* usagetext =
+    "Usage: phiatint [--matrix a b c d] scalingmask multiplicity [output]\n"
+    "       phiatint --1d scalmask multi [dilation [output]]\n"
+    "  Computes the values of the refinable function vector at the integer points from the\n"
+    "  2-D scaling mask and writes them as a PhiatInt file to output (standard output when\n"
+    "  it is absent), with a report on the mask and the Sobolev exponent. With --1d: the\n"
+    "  same for a 1-D mask with the dilation (default 2), the file for linecasc. With\n"
+    "  --matrix: the 2-D dilation matrix [[a, b], [c, d]] (expanding) in place of 2I.";
+
+[[noreturn]] void usage() { throw textio::RunError(-1, textio::Kind::usage, usagetext); }
 
 // A PhiatInt text to output (standard output when null), and its line in the report.
 int writevalues(const char* output, const std::string& text, std::FILE* report) {
@@ -122,7 +122,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto answered = textio::answerconvention("phiatint", argc, argv)) return *answered;
+  if (auto answered = textio::answerconvention("phiatint", usagetext, argc, argv)) return *answered;
   textio::startprogram();
   try {
     return textio::endprogram(run(argc, argv));

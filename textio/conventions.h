@@ -9,8 +9,9 @@
 
 namespace textio {
 
+// usage: the program's usage text, without its last line break, as a wrong count prints it.
 // The exit status when argv is `program --help` or `program --version` (0, or 255 when
 // standard output cannot be written); nothing when the run is an ordinary one.
-std::optional<int> answerconvention(const char* program, int argc, char** argv);
+std::optional<int> answerconvention(const char* program, const char* usage, int argc, char** argv);
 
 }  // namespace textio

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <csignal>
@@ -28,15 +29,42 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path, ec);
 }
 
-int runattached(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
-                int outfd, int errfd, long filelimit, long memlimit) {
+pid_t startchild(const std::string& program, const std::vector<std::string>& args, const std::string& cwd, int infd,
+                 int outfd, int errfd, const std::function<void()>& prepare) {
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(cwd.c_str()) != 0) ::_exit(127);
-    int in = ::open("/dev/null", O_RDONLY);
-    ::dup2(in, 0);
+    ::dup2(infd, 0);
     ::dup2(outfd, 1);
     ::dup2(errfd, 2);
+    if (prepare) prepare();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+int waitchild(pid_t pid) {
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 1000 + WTERMSIG(wstatus);
+}
+
+namespace {
+
+// The child's standard input: empty.
+int emptyinput() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+}  // namespace
+
+int runattached(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                int outfd, int errfd, long filelimit, long memlimit) {
+  const int in = emptyinput();
+  const pid_t pid = startchild(program, args, cwd, in, outfd, errfd, [&] {
     if (filelimit >= 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       struct rlimit lim{rlim_t(filelimit), rlim_t(filelimit)};
@@ -46,16 +74,9 @@ int runattached(const std::string& program, const std::vector<std::string>& args
       struct rlimit lim{rlim_t(memlimit), rlim_t(memlimit)};
       ::setrlimit(RLIMIT_AS, &lim);
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
-  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 1000 + WTERMSIG(wstatus);
+  });
+  ::close(in);
+  return waitchild(pid);
 }
 
 ProgramResult runprogram(const std::string& program, const std::vector<std::string>& args,
@@ -80,28 +101,15 @@ ProgramResult runlimited(const std::string& program, const std::vector<std::stri
   int out = ::open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   int err = ::open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ProgramResult res;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(cwd.c_str()) != 0) ::_exit(127);
-    int in = ::open("/dev/null", O_RDONLY);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
+  const int in = emptyinput();
+  res.status = waitchild(startchild(program, args, cwd, in, out, err, [&] {
     for (int sig : {SIGXFSZ, SIGPIPE, SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
     for (const Limit& l : limits) {
       struct rlimit lim{rlim_t(l.value), rlim_t(l.value)};
       if (::setrlimit(l.resource, &lim) != 0) ::_exit(126);
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
-  res.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 1000 + WTERMSIG(wstatus);
+  }));
+  ::close(in);
   ::close(out);
   ::close(err);
   if (!quiet) res.out = readfile(outpath);

@@ -1,7 +1,9 @@
 // Running a built program in a directory of its own and reading back what it left.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct ProgramResult {
@@ -24,6 +26,13 @@ struct TempDir {
 // past it fails with EFBIG); with memlimit >= 0 its address space is limited to that many bytes.
 ProgramResult runprogram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& cwd, long filelimit = -1, long memlimit = -1);
+
+// program with args started in cwd on the given standard input, output and error; prepare, when
+// given, runs in the child just before the exec (limits, signal actions). waitchild waits for it:
+// the exit status, or 1000 + signal number.
+pid_t startchild(const std::string& program, const std::vector<std::string>& args, const std::string& cwd, int infd,
+                 int outfd, int errfd, const std::function<void()>& prepare = {});
+int waitchild(pid_t pid);
 
 // The same with standard output and error on the given descriptors (a device, a pipe, a
 // terminal); returns the exit status, or 1000 + signal number.

@@ -176,22 +176,13 @@ TEST(Limits, AFailedLastWriteRemovesEveryMatrixFile) {
 // A program started in dir with its output discarded; its standard error goes to errpath.
 pid_t startprogram(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
                    const std::string& errpath) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(127);
-    int null = ::open("/dev/null", O_RDWR);
-    int err = ::open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(err, 2);
+  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  const int err = ::open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const pid_t pid = startchild(program, args, dir, null, null, err, [] {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
+  });
+  ::close(null);
+  ::close(err);
   return pid;
 }
 
@@ -203,12 +194,6 @@ bool waitforbytes(const std::string& path) {
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   return false;
-}
-
-int waitstatus(pid_t pid) {
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
-  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 1000 + WTERMSIG(wstatus);
 }
 
 const char* nameof(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP"; }
@@ -238,7 +223,7 @@ TEST(Interrupts, TwoDimensionalRunsLeaveNoMatrixFile) {
       pid_t pid = startprogram(c.program, concat(hermhat, {"7", "1"}), dir.path, dir.file("err"));
       const bool started = waitforbytes(dir.file("data/mat0.dat"));
       ::kill(pid, sig);
-      int status = waitstatus(pid);
+      int status = waitchild(pid);
       ::close(reader);
       ASSERT_TRUE(started);
       EXPECT_EQ(status, 1000 + sig);
@@ -254,7 +239,7 @@ TEST(Interrupts, LinecascLeavesNoDataFile) {
   pid_t pid = startprogram(LINECASC, concat(daub4, {"out.dat", "22"}), dir.path, dir.file("err"));
   const bool started = waitforbytes(dir.file("out.dat"));
   ::kill(pid, SIGTERM);
-  int status = waitstatus(pid);
+  int status = waitchild(pid);
   ASSERT_TRUE(started);
   // On a machine fast enough to finish first, the run is complete and its file stays.
   if (status == 0) GTEST_SKIP() << "the run completed before the signal";
