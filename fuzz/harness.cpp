@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "membudget.h"
+#include "outfile.h"
 
 void setupharness() {
   static bool done = false;
@@ -18,7 +19,8 @@ void setupharness() {
   if (::mkdtemp(tmpl) == nullptr || ::chdir(tmpl) != 0) std::abort();
   ::mkdir("data", 0755);
   if (!std::freopen("/dev/null", "w", stdout)) std::abort();
-  textio::capmemory(128 * 1024);
+  // 128 KiB for the levels and the stream, and the buffers of up to eight data files (r <= 3).
+  textio::capmemory(128 * 1024 + 8 * double(textio::outbufsize));
   // The runs are tiny: one thread, as the bytes are the same for any number of them.
   omp_set_num_threads(1);
 }

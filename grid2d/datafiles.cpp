@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "membudget.h"
+#include "runmemory.h"
 #include "orderedstream.h"
 #include "fixedfmt.h"
 #include "runerror.h"
@@ -41,20 +41,17 @@ struct StreamShape {
   int threads = 1;
 };
 
-StreamShape streamshape(double fields, std::size_t files, std::size_t rows, int threads) {
+StreamShape streamshape(double fields, double files, double rows, int threads) {
   StreamShape s;
-  s.rows = blockrows(linebytes(fields), files, rows);
+  s.rows = blockrows(linebytes(fields), std::size_t(files), std::size_t(std::min(rows, 1e9)));
   s.threads = threads;
   s.slots = std::size_t(threads) + 4;
   return s;
 }
 
-// The text of the slots and the values of the threads, in bytes.
+// The text of the slots, in bytes.
 double textbytes(const StreamShape& s, double fields, double files) {
   return double(s.slots) * double(s.rows) * files * linebytes(fields);
-}
-double valuebytes(const StreamShape& s, int r, double ncols, bool nextrow) {
-  return double(s.threads) * double(nextrow ? 2 * s.rows : s.rows) * r * ncols * sizeof(double);
 }
 
 }  // namespace
@@ -69,11 +66,11 @@ std::vector<int> sampledindices(int lo, int hi, int ratio) {
   return out;
 }
 
-double sampledcount(int lo, int hi, int ratio) {
+double sampledcount(std::int64_t lo, std::int64_t hi, int ratio) {
   std::int64_t step = std::llabs(std::int64_t(ratio));
-  std::int64_t first = std::int64_t(lo) / step * step;
+  std::int64_t first = lo / step * step;
   if (first < lo) first += step;
-  return first > hi ? 0.0 : double((std::int64_t(hi) - first) / step + 1);
+  return first > hi ? 0.0 : double((hi - first) / step + 1);
 }
 
 SampledAxes startoutput(const RunValues& run) {
@@ -100,11 +97,14 @@ void checkdiskroom(const std::vector<textio::PlannedFile>& files) {
   if (!shortfall.empty()) throw textio::RunError(-1, textio::Kind::writefailed, shortfall);
 }
 
-double streambytes(int r, double nx, double ny, bool differences) {
-  double files = differences ? 2.0 * r : double(r);
-  // One thread's share: the stream takes more threads only where their buffers fit as well.
-  StreamShape shape = streamshape(nx, std::size_t(files), std::size_t(std::min(ny, 1e9)), 1);
-  return textbytes(shape, nx, files) + valuebytes(shape, r, differences ? 2 * nx + 1 : nx, differences);
+void planmatrixstream(const StreamNeed& need, textio::MemoryPlan& plan) {
+  const StreamShape shape = streamshape(need.fields, need.files, need.rows, 1);
+  const double rows = double(shape.rows), text = rows * need.files * linebytes(need.fields);
+  // Each thread computes a block's rows of level n: its sampled rows, and the row after each.
+  const double values = (need.nextrow ? withneighbours(rows, need.ratio) : rows) * need.r * need.cols * sizeof(double);
+  plan.shared += double(shape.slots - 1) * text;
+  plan.perthread += text + values;
+  plan.blocks = std::int64_t(std::min(std::ceil(need.rows / rows), 1e18));
 }
 
 DataFiles opendatafiles(std::vector<std::string> names) {
@@ -185,19 +185,14 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
 
   const WaveletRows w = waveletrows(run, s.cols);
   const std::size_t r = std::size_t(run.r), ncols = s.cols.size(), nfiles = open.size();
+  // The shape the run's memory plan counted: the layout's files (opened or not) and its threads.
+  const double fields = double(s.fields);
+  const StreamShape shape = streamshape(fields, double(s.count), double(ys.size()), run.memory.threads);
   // The rows of level n a block computes: its sampled rows and, for the difference files, the
   // row after each (one more than the block's rows where the sampled rows are consecutive).
-  const double fields = double(s.fields);
-  StreamShape shape = streamshape(fields, nfiles, ys.size(), textio::teamthreads());
   const std::vector<RowBlock> blocks = rowblocks(ys, shape.rows, s.nextrow);
   std::size_t rowsper = 1;
   for (const RowBlock& b : blocks) rowsper = std::max(rowsper, b.rows.size());
-  // As many threads as the memory allows for their values and their blocks' text.
-  auto bytesof = [&](const StreamShape& sh) {
-    return textbytes(sh, fields, double(nfiles)) + double(sh.threads) * double(rowsper * r * ncols) * sizeof(double);
-  };
-  while (shape.threads > 1 && !textio::fitsinmemory(bytesof(shape)))
-    shape = streamshape(fields, nfiles, ys.size(), shape.threads - 1);
   // A text per slot and file; the values of a block per thread.
   const textio::Booking booked(textbytes(shape, fields, double(nfiles)));
   std::vector<textio::TextBlock> text(shape.slots * nfiles);

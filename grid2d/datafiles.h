@@ -3,6 +3,7 @@
 // the rows of level n as they are computed, with the failure rules of a data file.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "outfile.h"
 #include "progress.h"
 #include "textblock.h"
+#include "memoryplan.h"
 
 #include "grid2d.h"
 
@@ -20,7 +22,7 @@ namespace grid2d {
 std::vector<int> sampledindices(int lo, int hi, int ratio);
 
 // How many indices of lo..hi sampledindices gives, without listing them.
-double sampledcount(int lo, int hi, int ratio);
+double sampledcount(std::int64_t lo, std::int64_t hi, int ratio);
 
 // The sampled indices of level n's box, x along a line of a matrix file, y across its lines,
 // and the grid step 2^n of level n (coordinates are index / p).
@@ -62,8 +64,18 @@ inline double mixeddifference(const double* v, const double* w, std::size_t a, s
   return (((w[b] + v[a]) - v[b]) - w[a]) * p * p;
 }
 
-// The working memory of the output stream for nx x ny samples of r components.
-double streambytes(int r, double nx, double ny, bool differences);
+// A matrix layout's stream as the memory plan counts it (from the sampled counts):
+// files text lanes of lines of `fields` numbers, rows sampled rows, each reading cols columns
+// of level n's r components and, with nextrow, the row after it.
+struct StreamNeed {
+  int r = 1, ratio = 1;
+  double files = 0, fields = 0, rows = 0, cols = 0;
+  bool nextrow = false;
+};
+
+// The stream's text slots (shared: those kept ahead of the threads) and each thread's slot and
+// values, as streammatrices will take them, into the plan; its blocks bound the threads.
+void planmatrixstream(const StreamNeed& need, textio::MemoryPlan& plan);
 
 // The data files of a run, opened in order before anything is written. Where one cannot be
 // opened, the ones before it are still written completely and the run then ends with "Can no
@@ -111,8 +123,8 @@ struct MatrixStream {
   std::function<void(std::size_t f, const double* const* row, const double* const* next, textio::TextBlock& out)> line;
 };
 
-// Computes level n a block of sampled rows at a time, formats the lines of every open matrix
-// file in parallel and writes them in order; stops at the first failed write, which then ends
+// Computes level n a block of sampled rows at a time on the threads of the run's memory plan,
+// formats the lines of every open matrix file in parallel and writes them in order; stops at the first failed write, which then ends
 // the run (closedatafile's rule) when the files are closed. head and tail, when given, write to
 // each open matrix file before the first and after the last line.
 using FileText = std::function<void(textio::OutFile&)>;

@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "levelgrid.h"
 #include "levelstore.h"
+#include "memoryplan.h"
 
 namespace grid2d {
 
@@ -77,6 +79,7 @@ struct RunValues {
   int residues = 2;
 
   LevelStore levels;  // the start values and the levels below n, and their stale cells
+  textio::MemoryPlan memory;  // what the run may hold, and its stream's threads (runmemory.h)
 };
 
 // The grids' span: level n's box widened by the margin on every side.
@@ -95,13 +98,17 @@ GridStack readmaskrecords(std::FILE* f, const char* path, int r, const Support& 
 void readscalingmask(RunValues& run);
 void readwaveletmask(RunValues& run);
 
-// Step 4: support ends, level boxes, the memory and 32-bit checks, and the level grids of
-// supports whose level boxes do not nest. differences: the files take the neighbours at +1.
-void setuplevels(RunValues& run, bool differences);
+// Step 4, in three parts: the support ends of the wavelet vector and the cells the levels keep
+// (differences: the sink reads the neighbours at +1); the memory plan (runmemory.h), before
+// anything is allocated and before the depth; then the depth and 32-bit checks, the level
+// boxes and the layout of the level store (spanning: its two grids).
+void setupsupports(RunValues& run, bool differences);
+void setuplevels(RunValues& run);
 
-// The peak bytes of the level grids and the output's working memory, for the check before
-// anything is allocated.
-double runbytes(const RunValues& run);
+// The sums of the supports' ends, scaling plus wavelet, in x (lo, hi) and y (lo, hi): level l's
+// box is 2^(l-1) times them. They nest the level boxes where they enclose 0 in each direction.
+std::array<double, 4> supportsums(const RunValues& run);
+bool nestedsums(const std::array<double, 4>& sum);
 
 // The check, once the integer-point box is set, that every cell the steps write or read lies in
 // the level grids; a RunError (input) otherwise.

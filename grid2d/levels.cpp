@@ -1,5 +1,6 @@
-// Step 4: the support ends of the wavelet vector, the box of every level, and the two level
-// grids; and the check, once the integer-point box is known, that every cell the cascade, the
+// Step 4: the support ends of the wavelet vector and the cells the levels keep; after the memory
+// plan (runmemory.cpp), the depth, the box of every level and the layout of the level store;
+// and the check, once the integer-point box is known, that every cell the cascade, the
 // wavelet step and the output will touch lies inside those grids.
 #include <algorithm>
 #include <array>
@@ -10,10 +11,8 @@
 
 #include "grid2d.h"
 #include "runerror.h"
-#include "membudget.h"
 #include "recordfile.h"
 #include "termrange.h"
-#include "datafiles.h"
 
 namespace grid2d {
 
@@ -37,15 +36,6 @@ Box gridspan(const RunValues& run) {
   return {b.xlo - gridmargin, b.xhi + gridmargin, b.ylo - gridmargin, b.yhi + gridmargin};
 }
 
-namespace {
-
-// The kept indices among extent consecutive ones, at most: every index for modulus 1, else
-// residues in each whole modulus and at most residues more.
-double keptcount(double extent, int shift, int residues) {
-  if (shift == 0) return extent;
-  return std::min(extent, (std::floor(std::ldexp(extent, -shift)) + 1) * residues);
-}
-
 // The sums of the supports' ends, in 64 bits: the file's integers may be anywhere in 32 bits.
 std::array<double, 4> supportsums(const RunValues& run) {
   const Support& k = run.scal;
@@ -54,54 +44,22 @@ std::array<double, 4> supportsums(const RunValues& run) {
           double(std::int64_t(k.ylo) + w.ylo), double(std::int64_t(k.yhi) + w.yhi)};
 }
 
-bool nested(const std::array<double, 4>& sum) {
+bool nestedsums(const std::array<double, 4>& sum) {
   return sum[0] <= 0 && sum[1] >= 0 && sum[2] <= 0 && sum[3] >= 0;
 }
 
-// Bytes of level l's own grid, counted in doubles from the sums alone (no overflow at any n).
-double levelbytes(const RunValues& run, const std::array<double, 4>& sum, int l) {
-  int shift = std::min(run.shift, l);
-  double rows = keptcount(std::ldexp(sum[1] - sum[0], l - 1) + 1, shift, run.residues);
-  double cols = keptcount(std::ldexp(sum[3] - sum[2], l - 1) + 1, shift, run.residues);
-  return double(run.r) * rows * cols * sizeof(double);
-}
-
-}  // namespace
-
-double runbytes(const RunValues& run) {
-  std::array<double, 4> sum = supportsums(run);
-  const int n = run.n;
-  // Level n: the sampled columns and rows, and the neighbours at +1 with difference files.
-  double r = std::fabs(double(run.ratio));
-  double nx = std::floor((std::ldexp(sum[1] - sum[0], n - 1) + 1) / r) + 1;
-  double ny = std::floor((std::ldexp(sum[3] - sum[2], n - 1) + 1) / r) + 1;
-  double stream = streambytes(run.r, nx, ny, run.residues == 2);
-  if (!nested(sum)) {
-    double span = double(run.r) * (std::ldexp(sum[1] - sum[0], n - 1) + 2 * gridmargin + 1) *
-                  (std::ldexp(sum[3] - sum[2], n - 1) + 2 * gridmargin + 1) * sizeof(double);
-    return 2 * span + stream;
-  }
-  // Levels l and l-1 side by side while level l is computed; level n-1 while level n streams.
-  double peak = n >= 2 ? levelbytes(run, sum, n - 1) + stream : stream;
-  for (int l = 1; l <= n - 1; ++l)
-    peak = std::max(peak, levelbytes(run, sum, l) + (l >= 2 ? levelbytes(run, sum, l - 1) : 0.0));
-  return peak;
-}
-
-void setuplevels(RunValues& run, bool differences) {
-  std::array<double, 4> sum = supportsums(run);
+void setupsupports(RunValues& run, bool differences) {
+  const std::array<double, 4> sum = supportsums(run);
   run.psixlo = sum[0] * 1.0 / 2;
   run.psixhi = sum[1] * 1.0 / 2;
   run.psiylo = sum[2] * 1.0 / 2;
   run.psiyhi = sum[3] * 1.0 / 2;
   run.residues = differences ? 2 : 1;
   run.shift = std::countr_zero(std::uint64_t(std::llabs(std::int64_t(run.ratio))));
+}
 
-  // Memory first, before the depth: what the run will hold at its peak.
-  const double peak = runbytes(run);
-  if (!textio::fitsinmemory(peak)) allocationfailure();
-  textio::fitthreads(peak);
-
+void setuplevels(RunValues& run) {
+  const std::array<double, 4> sum = supportsums(run);
   if (run.n > maxlevel)
     badlevels("The iteration " + std::to_string(run.n) + " is too deep: the grid step 2^n must fit in 32 bits (n <= 30).");
   for (double s : sum)
@@ -120,7 +78,7 @@ void setuplevels(RunValues& run, bool differences) {
     if (l < run.n) s = s * 2;
   }
 
-  if (nested(sum)) {
+  if (nestedsums(sum)) {
     run.levels.nestedlayout(run.r);
   } else {
     Box span = gridspan(run);

@@ -10,8 +10,10 @@ void run2d(RunValues& run, int argc, char** argv, Variant2D variant, const Level
   readarguments(run, argc, argv);       // 1
   readscalingmask(run);                 // 2
   readwaveletmask(run);                 // 3
-  setuplevels(run, sink.differences);   // 4
-  if (sink.plan) sink.plan(run);
+  setupsupports(run, sink.differences); // 4
+  planmemory(run, sink.storage);
+  setuplevels(run);
+  if (sink.checkroom) sink.checkroom(run);
   readstartvalues(run);                 // 5
   checkcells(run);
   if (jet || !run.phiatintpath) setunitvalue(run);

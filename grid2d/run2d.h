@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "grid2d.h"
+#include "runmemory.h"
 
 namespace grid2d {
 
@@ -17,11 +18,14 @@ namespace grid2d {
 enum class Variant2D { gridcasc, gridjet };
 
 // What consumes level n. differences: it reads the neighbours at +1 of each sampled cell (the
-// difference quotients), so the levels keep them. plan, when given, runs once the level boxes
-// are known and before the start values are read (the check of the disk for the files).
+// difference quotients), so the levels keep them. storage, when given, adds the sink's terms to
+// the run's memory plan (its stream's buffers, its arrays). checkroom, when given, runs once the
+// level boxes are known and before the start values are read (the check of the disk for the
+// files).
 struct LevelSink {
   bool differences = true;
-  std::function<void(const RunValues&)> plan;
+  SinkStorage storage;
+  std::function<void(const RunValues&)> checkroom;
   std::function<void(const RunValues&)> consume;
 };
 

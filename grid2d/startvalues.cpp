@@ -6,7 +6,7 @@
 
 #include "grid2d.h"
 #include "runerror.h"
-#include "membudget.h"
+#include "runmemory.h"
 #include "recordfile.h"
 #include "console.h"
 
@@ -31,7 +31,7 @@ void allocstartgrid(RunValues& run) {
        std::max(std::min(g.ylo, 0), span.ylo), std::min(std::max(g.yhi, 0), span.yhi)};
   Axis ax = keptaxis(g.xlo, g.xhi, 0, 1), ay = keptaxis(g.ylo, g.yhi, 0, 1);
   // The levels and the output come on top of it: all of it must fit now.
-  if (!textio::fitsinmemory(levelgridbytes(run.r, ax, ay) + runbytes(run))) allocationfailure();
+  planstartgrid(run, ax, ay);
   run.levels.allocstart(ax, ay);
 }
 

@@ -9,13 +9,18 @@ using namespace grid2d;
 
 namespace gridcasc {
 
-int rungridcasc(int argc, char** argv) {
-  RunValues run;
+LevelSink datafilesink() {
   LevelSink files;
   files.differences = true;
-  files.plan = [](const RunValues& r) { checkdiskroom(plannedfiles(r)); };
+  files.storage = planoutput;
+  files.checkroom = [](const RunValues& r) { checkdiskroom(plannedfiles(r)); };
   files.consume = writeoutput;
-  run2d(run, argc, argv, Variant2D::gridcasc, files);
+  return files;
+}
+
+int rungridcasc(int argc, char** argv) {
+  RunValues run;
+  run2d(run, argc, argv, Variant2D::gridcasc, datafilesink());
   return 0;
 }
 

@@ -36,6 +36,21 @@ std::vector<textio::PlannedFile> plannedfiles(const RunValues& run) {
   return files;
 }
 
+void planoutput(const RunValues& run, const SampleCounts& counts, textio::MemoryPlan& plan) {
+  // r value and r difference files of nx fields, from the sampled columns and their neighbours.
+  StreamNeed need;
+  need.r = run.r;
+  need.ratio = run.ratio;
+  need.files = 2.0 * run.r;
+  need.fields = counts.nx;
+  need.rows = counts.ny;
+  need.cols = withneighbours(counts.nx, run.ratio);
+  need.nextrow = true;
+  planmatrixstream(need, plan);
+  // Every data file's buffer, open from before the coordinates to the end of the stream.
+  plan.beside += (2.0 * run.r + 2) * double(textio::outbufsize);
+}
+
 void writeoutput(const RunValues& run) {
   // Named, not bound: the lines' lambdas capture them.
   const SampledAxes axes = startoutput(run);

@@ -38,6 +38,20 @@ std::vector<textio::PlannedFile> plannedframedfiles(const RunValues& run) {
   return files;
 }
 
+void planframedoutput(const RunValues& run, const SampleCounts& counts, textio::MemoryPlan& plan) {
+  // r framed files of nx values, from the sampled columns alone.
+  StreamNeed need;
+  need.r = run.r;
+  need.ratio = run.ratio;
+  need.files = run.r;
+  need.fields = counts.nx;
+  need.rows = counts.ny;
+  need.cols = counts.nx;
+  planmatrixstream(need, plan);
+  // Every data file's buffer, open from before the coordinates to the end of the stream.
+  plan.beside += (run.r + 2.0) * double(textio::outbufsize);
+}
+
 void writeframedoutput(const RunValues& run) {
   // Named, not bound: the lines' lambdas capture them.
   const SampledAxes axes = startoutput(run);

@@ -10,13 +10,18 @@ using namespace grid2d;
 
 namespace gridjet {
 
-int rungridjet(int argc, char** argv) {
-  RunValues run;
+LevelSink datafilesink() {
   LevelSink files;
   files.differences = false;
-  files.plan = [](const RunValues& r) { checkdiskroom(plannedframedfiles(r)); };
+  files.storage = planframedoutput;
+  files.checkroom = [](const RunValues& r) { checkdiskroom(plannedframedfiles(r)); };
   files.consume = writeframedoutput;
-  run2d(run, argc, argv, Variant2D::gridjet, files);
+  return files;
+}
+
+int rungridjet(int argc, char** argv) {
+  RunValues run;
+  run2d(run, argc, argv, Variant2D::gridjet, datafilesink());
   return 0;
 }
 

@@ -1,7 +1,12 @@
 // The whole gridjet run; main() only calls it, and a harness can drive it in one process.
 #pragma once
 
+#include "run2d.h"
+
 namespace gridjet {
+
+// The data files as the sink of the 2-D run: their stream's memory, the disk, the writing.
+grid2d::LevelSink datafilesink();
 
 int rungridjet(int argc, char** argv);
 

@@ -42,9 +42,9 @@ void buildleveltable(LineRun& run) {
     std::fprintf(textio::console().out, "interation=%d, size of data=[%d  %d]\n", q, 0, run.N[std::size_t(q)]);
 }
 
-void plancascade(LineRun& run) {
+void plancascade(LineRun& run, double beside) {
   // The storage of the windows, known to fit before any of it is allocated.
-  planstream(run);
+  planstream(run, beside);
   // Levels 2..n-1 and the samples are computed window by window as the data file is written;
   // the transcript announces them in the order of the levels.
   std::fputs("Starting calculate subdivision data.\n", textio::console().out);

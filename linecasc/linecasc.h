@@ -10,6 +10,7 @@
 
 #include "exactvalues.h"
 #include "mask.h"
+#include "memoryplan.h"
 #include "matrixsequence.h"
 #include "stream.h"
 
@@ -37,6 +38,7 @@ struct LineRun {
   int G = 1;                            // grid factor D^(n-1) of the wavelet samples
 
   SampleStream stream;  // the windows of the levels and the blocks of samples
+  textio::MemoryPlan memory;  // what the stream may hold, and its threads
   ExactStart exact;     // with the PhiatInt file: psi's own values (exactvalues.h)
 };
 
@@ -54,10 +56,10 @@ void readwaveletmask(LineRun& run);
 // After the run-parameter line: for d < 0, one warning line on standard error.
 void warnnegativedilation(const LineRun& run);
 
-// The level table and its lines; the storage of the sample stream planned, and the cascade's
-// lines (the levels themselves are computed window by window as the samples are consumed).
+// The level table and its lines; the storage of the sample stream planned (with beside bytes the
+// sink holds next to it), and the cascade's lines (the levels themselves are computed window by window as the samples are consumed).
 void buildleveltable(LineRun& run);
-void plancascade(LineRun& run);
+void plancascade(LineRun& run, double beside);
 
 // The room on the disk, the data file with levels 2..n-1 and the samples streamed into it, and
 // the closing lines.

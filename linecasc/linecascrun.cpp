@@ -1,13 +1,21 @@
 // The run sequence of linecasc: the 1-D run with the data file as its sink.
 #include "linecascrun.h"
 
+#include "outfile.h"
 #include "run1d.h"
 
 namespace linecasc {
 
+SampleSink datafilesink() {
+  SampleSink file;
+  file.heldbytes = [](const LineRun&) { return double(textio::outbufsize); };
+  file.consume = writedatafile;
+  return file;
+}
+
 int runlinecasc(int argc, char** argv) {
   LineRun run;
-  run1d(run, argc, argv, writedatafile);
+  run1d(run, argc, argv, datafilesink());
   return 0;
 }
 

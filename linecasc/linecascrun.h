@@ -1,7 +1,12 @@
 // The whole linecasc run; main() only calls it, and a harness can drive it in one process.
 #pragma once
 
+#include "run1d.h"
+
 namespace linecasc {
+
+// The data file as the sink of the 1-D run: its buffer in the memory plan, then the writing.
+SampleSink datafilesink();
 
 int runlinecasc(int argc, char** argv);
 

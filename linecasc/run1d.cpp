@@ -5,7 +5,7 @@
 
 namespace linecasc {
 
-void run1d(LineRun& run, int argc, char** argv, const std::function<void(LineRun&)>& consume) {
+void run1d(LineRun& run, int argc, char** argv, const SampleSink& sink) {
   textio::startbudget();
   readarguments(run, argc, argv);  // r, n, d; the default dilation
   readscalingmask(run);            // a, its echo, the run-parameter line (and the warning for
@@ -13,8 +13,9 @@ void run1d(LineRun& run, int argc, char** argv, const std::function<void(LineRun
   readwaveletmask(run);            // b, its echo and support line
   buildleveltable(run);            // N[1..n], G
   readintvalues(run);              // phi at the integers, with a PhiatInt file
-  plancascade(run);                // the windows' storage and the cascade's lines
-  consume(run);                    // levels and samples, window by window
+  plancascade(run, sink.heldbytes ? sink.heldbytes(run) : 0.0);  // the memory plan, the windows'
+                                                                  // storage, the cascade's lines
+  sink.consume(run);               // levels and samples, window by window
 }
 
 }  // namespace linecasc

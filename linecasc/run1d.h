@@ -13,8 +13,15 @@
 
 namespace linecasc {
 
-// The run of the command line argv (argc words, the program's name first); consume gets the run
-// once its stream is planned (blocksamples gives the samples of any block).
-void run1d(LineRun& run, int argc, char** argv, const std::function<void(LineRun&)>& consume);
+// What takes the samples. heldbytes, when given: what the sink holds beside the stream (its
+// arrays), counted in the run's memory plan. consume gets the run once its stream is planned
+// (blocksamples gives the samples of any block).
+struct SampleSink {
+  std::function<double(const LineRun&)> heldbytes;
+  std::function<void(LineRun&)> consume;
+};
+
+// The run of the command line argv (argc words, the program's name first).
+void run1d(LineRun& run, int argc, char** argv, const SampleSink& sink);
 
 }  // namespace linecasc

@@ -4,9 +4,6 @@
 // number of threads.
 #include "stream.h"
 
-#include <new>
-#include <omp.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +11,7 @@
 #include "runerror.h"
 #include "fixedfmt.h"
 #include "linecasc.h"
-#include "membudget.h"
+#include "memoryplan.h"
 #include "orderedstream.h"
 
 namespace linecasc {
@@ -103,29 +100,29 @@ std::size_t formatblock(const LineRun& run, const BlockWork& work, int i0, int i
 
 }  // namespace
 
-void planstream(LineRun& run) {
+void planstream(LineRun& run, double beside) {
   SampleStream& s = run.stream;
   s.block = blocklength(run);
   s.capacity = windowcapacities(run, s.block);
-  const double shared = double(run.r) * run.r * sizeof(double);
-  const double each = threadbytes(run);
-  const std::int64_t blocks = (std::int64_t(lastline(run)) + s.block) / s.block;
-  // As many threads as the blocks and the memory allow, their stacks included; the result is
-  // the same for any number.
-  textio::fitthreads(shared + each * omp_get_max_threads());
-  int threads = int(std::min<std::int64_t>(omp_get_max_threads(), blocks));
-  while (threads > 1 && !textio::fitsinmemory(shared + threads * each)) --threads;
-  if (!textio::fitsinmemory(shared + each)) throw textio::memoryfailure();
+  // The run's memory plan: the zero matrix shared, each thread's windows, columns and text
+  // slots, the sink's arrays beside them; as many threads as the blocks and the memory allow.
+  textio::MemoryPlan& plan = run.memory;
+  plan = textio::MemoryPlan{};
+  plan.beside = beside;
+  plan.shared = double(run.r) * run.r * sizeof(double);
+  plan.perthread = threadbytes(run);
+  plan.blocks = (std::int64_t(lastline(run)) + s.block) / s.block;
+  textio::settleplan(plan);
 
   s.zero = allocmatrixsequence(0, 0, run.r);
   s.work.clear();
   s.text.clear();
-  for (int t = 0; t < threads; ++t) {
+  for (int t = 0; t < plan.threads; ++t) {
     s.work.push_back(allocblockwork(run));
     for (int slot = 0; slot < slotsperthread; ++slot) s.text.emplace_back(std::size_t(textbytes(run)));
   }
-  // The text slots, counted in the check above, booked while the stream holds them.
-  s.textbooking = textio::Booking(double(threads) * slotsperthread * textbytes(run));
+  // The text slots, counted in each thread's term, booked while the stream holds them.
+  s.textbooking = textio::Booking(double(plan.threads) * slotsperthread * textbytes(run));
 }
 
 // An ordered-block stream (orderedstream.h) of one lane: block k goes to slot k mod S once

@@ -41,10 +41,11 @@ struct SampleStream {
   textio::Booking textbooking;  // the slots' bytes
 };
 
-// The block length, the window capacities and the number of threads whose storage fits in
-// memory (at most the OpenMP thread count); then that storage. When not even one thread's fits:
-// textio::memoryfailure(), before anything is allocated.
-void planstream(LineRun& run);
+// The block length, the window capacities and the run's memory plan (textio/memoryplan.h: the
+// threads' storage, with the sink's beside bytes held next to it): refused there with
+// textio::memoryfailure() before anything is allocated, else the storage of the threads it
+// settled on.
+void planstream(LineRun& run, double beside);
 
 // Level q (2..n-1) over first..last, computed in work's windows; level 1 is the mask itself.
 const MatrixSequence& levelwindow(const LineRun& run, BlockWork& work, int q, int first, int last);

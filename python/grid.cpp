@@ -1,15 +1,16 @@
 // The two-dimensional calls: a mask file as arrays, and the run of gridcasc or gridjet with
 // level n filled into arrays, row by row from the same routine that feeds the data files.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "datafiles.h"
 #include "grid2d.h"
-#include "membudget.h"
 #include "pyrun.h"
 #include "threadteam.h"
 #include "run2d.h"
+#include "runmemory.h"
 #include "storage.h"
 #include "wavelet.h"
 
@@ -36,12 +37,25 @@ py::object readmask2d(const std::string& path, int r) {
   });
 }
 
-void needmemory(double bytes) {
-  if (!textio::fitsinmemory(bytes)) throw textio::memoryfailure();
-}
-
 // Sampled rows handled together: row y + 1 of one is row y of the next at ratio 1.
 constexpr std::size_t blockrows = 8;
+
+// The bytes of the arrays of nx x ny samples: x, y, psi and (gridcasc) the difference quotients,
+// or (gridjet) psi framed by a border of zeros.
+double arraybytes(int r, double nx, double ny, bool jet) {
+  const double frame = jet ? 2 : 0;
+  return ((jet ? 1.0 : 2.0) * r * (nx + frame) * (ny + frame) + (nx + frame) + (ny + frame)) * sizeof(double);
+}
+
+// The arrays and, for gridcasc, each thread's rows of a block (fillvalues) in the run's plan.
+SinkStorage arraystorage(bool jet) {
+  return [jet](const RunValues& run, const SampleCounts& counts, textio::MemoryPlan& plan) {
+    plan.beside += arraybytes(run.r, counts.nx, counts.ny, jet);
+    if (jet) return;
+    plan.perthread += 2.0 * blockrows * run.r * withneighbours(counts.nx, run.ratio) * sizeof(double);
+    plan.blocks = std::int64_t(std::ceil(counts.ny / blockrows));
+  };
+}
 
 // psi (r, ny, nx) at the sampled cells and the difference quotients D of gridcasc's files.
 void fillvalues(const RunValues& run, const SampledAxes& axes, double* psi, double* dq) {
@@ -53,7 +67,7 @@ void fillvalues(const RunValues& run, const SampledAxes& axes, double* psi, doub
   const std::size_t r = std::size_t(run.r), nx = xs.size(), ny = ys.size(), nc = cols.cols.size();
   const double pp = axes.p;
   const std::size_t each = 2 * blockrows * r * nc;  // a thread's rows of a block
-  const int threads = textio::teamthreads();
+  const int threads = run.memory.threads;
   const textio::Booking booked(double(threads) * double(each) * sizeof(double));
   std::vector<std::vector<double>> buffers(static_cast<std::size_t>(threads), std::vector<double>(each));
   textio::parallelfor(blocks.size(), 1, [&](std::size_t k, int worker) {
@@ -114,13 +128,15 @@ py::object cascade2d(const std::string& scal, const std::string& wav, int r, int
     py::object x, y;
     LevelSink arrays;
     arrays.differences = !jet;
+    arrays.storage = arraystorage(jet);
     arrays.consume = [&](const RunValues& run) {
       const SampledAxes axes = startoutput(run);
       const std::vector<int>& xs = axes.xs;
       const std::vector<int>& ys = axes.ys;
       const py::ssize_t nx = py::ssize_t(xs.size()), ny = py::ssize_t(ys.size());
       const py::ssize_t frame = jet ? 2 : 0;
-      needmemory((jet ? 1.0 : 2.0) * r * double(nx + frame) * double(ny + frame) * sizeof(double));
+      // Booked while the run fills them; then they are Python's.
+      const textio::Booking booked(arraybytes(r, double(nx), double(ny), jet));
       double* values = nullptr;
       double* differences = nullptr;
       {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "linecasc.h"
-#include "membudget.h"
+#include "storage.h"
 #include "pyrun.h"
 #include "threadteam.h"
 #include "run1d.h"
@@ -64,9 +64,14 @@ py::object cascade1d(const std::string& scal, const std::string& wav, int r, int
     Words w(args);
     // The arrays are made while the interpreter is held; the run fills them without it.
     py::array_t<double> x, psi;
-    auto arrays = [&](LineRun& run) {
+    // x and psi: every sample line with the support's ends, counted in the run's memory plan.
+    auto bytes = [r](const LineRun& run) { return (double(lastline(run)) + 3) * (r + 1) * sizeof(double); };
+    SampleSink arrays;
+    arrays.heldbytes = bytes;
+    arrays.consume = [&](LineRun& run) {
       const py::ssize_t width = py::ssize_t(lastline(run)) + 3;
-      if (!textio::fitsinmemory(double(width) * (r + 1) * sizeof(double))) throw textio::memoryfailure();
+      // Booked while the run fills them; then they are Python's.
+      const textio::Booking booked(bytes(run));
       double *xo = nullptr, *po = nullptr;
       {
         py::gil_scoped_acquire gil;

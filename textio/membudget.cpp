@@ -122,6 +122,7 @@ double rlimitbytes(int resource) {
 }
 
 double committed = 0.0;
+double highest = 0.0;  // the most committed at once since the run started
 double cap = 1e300;
 double limit = -1.0;  // what the machine had when the run started; -1: not read yet
 
@@ -154,7 +155,10 @@ double machinelimit() {
 
 }  // namespace
 
-void startbudget() { limit = machinelimit(); }
+void startbudget() {
+  limit = machinelimit();
+  highest = committed;
+}
 
 double memoryavailable() {
   if (limit < 0.0) startbudget();
@@ -168,6 +172,7 @@ bool fitsinmemory(double bytes) { return committed + bytes <= memoryavailable();
 bool reservememory(double bytes) {
   if (!fitsinmemory(bytes)) return false;
   committed += bytes;
+  highest = std::max(highest, committed);
   return true;
 }
 
@@ -175,9 +180,15 @@ void releasememory(double bytes) { committed -= bytes; }
 
 double memorybooked() { return committed; }
 
+double memorypeak() { return highest; }
+
+int processthreads() {
+  static const int most = omp_get_max_threads();
+  return most;
+}
 
 void fitthreads(double runbytes) {
-  static const int most = omp_get_max_threads();
+  const int most = processthreads();
   double size, data;
   spaceinuse(size, data);
   // A thread's stack, its guard page and its share of the runtime, with room to spare.

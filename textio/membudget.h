@@ -43,11 +43,18 @@ void releasememory(double bytes);
 // What the run has booked and not given back.
 double memorybooked();
 
+// The most the run has had booked at once since it started (startbudget).
+double memorypeak();
+
+// The threads the process was given (OMP_NUM_THREADS, or every processor it may run on), as
+// they stood at the first call: the most fitthreads ever sets.
+int processthreads();
+
 // Under an address-space or data limit every thread's stack takes room, a process limit caps
 // the threads, and a thread that cannot be started ends the process: sets the number of threads
 // the run starts to what their stacks leave beside the runbytes the run will hold and what can
 // really be created (down to one, which starts none). The number asked for at the first call
-// is the most any later call sets.
+// is the most any later call sets (processthreads).
 void fitthreads(double runbytes);
 
 }  // namespace textio

@@ -28,6 +28,11 @@ std::vector<std::string>& finishedfiles() {
   return *files;
 }
 
+void releasebuffer(OutFile& f) {
+  f.buf.reset();
+  f.booked = Booking();
+}
+
 void forget(OutFile& f) {
   std::vector<OutFile*>& files = openfiles();
   files.erase(std::remove(files.begin(), files.end(), &f), files.end());
@@ -37,7 +42,8 @@ void forget(OutFile& f) {
 
 OutFile::OutFile(OutFile&& o) noexcept
     : fd(o.fd), path(std::move(o.path)), target(std::move(o.target)), regular(o.regular),
-      unfinished(o.unfinished), slot(o.slot), buf(std::move(o.buf)), used(o.used), error(o.error) {
+      unfinished(o.unfinished), slot(o.slot), buf(std::move(o.buf)), booked(std::move(o.booked)), used(o.used),
+      error(o.error) {
   for (OutFile*& p : openfiles())
     if (p == &o) p = this;
   o.fd = -1;
@@ -84,11 +90,12 @@ void finish(OutFile& f) {
 bool openout(OutFile& f, const char* path) {
   // Everything that can fail for want of memory comes before the file is created.
   f.path = path;
+  f.booked = Booking(double(outbufsize));
   f.buf.reset(new char[outbufsize]);
   openfiles().reserve(openfiles().size() + 1);
   f.fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (f.fd < 0) {
-    f.buf.reset();
+    releasebuffer(f);
     return false;
   }
   struct stat st;
@@ -154,7 +161,7 @@ void discardout(OutFile& f) {
   f.unfinished = false;
   if (f.fd >= 0) ::close(f.fd);
   f.fd = -1;
-  f.buf.reset();
+  releasebuffer(f);
   removefile(f);
 }
 
@@ -169,7 +176,7 @@ bool closeout(OutFile& f, bool finished) {
   flushout(f);
   if (::close(f.fd) != 0 && f.error == 0 && errno != EINTR) f.error = errno;
   f.fd = -1;
-  f.buf.reset();
+  releasebuffer(f);
   if (f.error != 0) {
     discardout(f);
     return false;

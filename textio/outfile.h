@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "storage.h"
+
 namespace textio {
 
 // A file that is not finished when its OutFile goes away (a run unwound by a failed allocation)
@@ -19,6 +21,7 @@ struct OutFile {
   bool unfinished = false;     // open, or closed but not yet finished (see closeout)
   int slot = -1;               // its entry in the table an interrupt removes
   std::unique_ptr<char[]> buf;
+  Booking booked;              // buf's bytes, against the run's memory budget
   std::size_t used = 0;
   int error = 0;               // first errno met while writing; later writes are skipped
 
@@ -30,7 +33,8 @@ struct OutFile {
 
 inline constexpr std::size_t outbufsize = std::size_t(1) << 20;
 
-// Creates or truncates path for writing, as fopen(path, "w") does. False when it cannot.
+// Creates or truncates path for writing, as fopen(path, "w") does. False when it cannot. Its
+// buffer is booked first: memoryfailure() before the file is created when it does not fit.
 bool openout(OutFile& f, const char* path);
 
 // Hands the full buffer to the file; called by the put routines when it is nearly full.

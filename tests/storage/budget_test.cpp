@@ -8,12 +8,15 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "gridcascrun.h"
 #include "gridjetrun.h"
 #include "linecascrun.h"
 #include "membudget.h"
+#include "memoryplan.h"
+#include "runerror.h"
 #include "runprogram.h"
 
 using linecasc::runlinecasc;
@@ -26,6 +29,36 @@ int callrun(int (*run)(int, char**), std::vector<std::string> args) {
   argv.push_back(nullptr);
   return run(int(args.size()), argv.data());
 }
+
+// Standard output sent to /dev/null while it lives: the runs' transcripts, not the test's.
+struct QuietStdout {
+  int saved = -1, null = -1;
+  QuietStdout() {
+    std::fflush(stdout);
+    saved = ::dup(1);
+    null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+  }
+  ~QuietStdout() {
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    ::close(null);
+  }
+};
+
+// A scratch directory with data/ in it as the working directory while it lives.
+struct RunDirectory {
+  TempDir dir;
+  char old[4096];
+  RunDirectory() {
+    ::mkdir(dir.file("data").c_str(), 0755);
+    if (::getcwd(old, sizeof old) == nullptr || ::chdir(dir.path.c_str()) != 0) std::abort();
+  }
+  ~RunDirectory() {
+    if (::chdir(old) != 0) std::abort();
+  }
+};
 
 TEST(MemoryBudget, BackAtZeroAfterEveryRun) {
   const std::string ex = EXAMPLES;
@@ -60,3 +93,115 @@ TEST(MemoryBudget, BackAtZeroAfterEveryRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// One run through a program's own sink, in process, so that its memory plan can be read back.
+struct PlannedRun {
+  const char* name;
+  std::vector<std::string> args;  // the command line, the program's name first
+};
+
+// What a run booked at most, its plan, how it ended, and the data files it left (name, text).
+struct Booked {
+  textio::MemoryPlan plan;
+  double peak = 0;
+  bool finished = true;
+  textio::Kind kind = textio::Kind::input;  // the error that ended it, when it did not finish
+  std::vector<std::pair<std::string, std::string>> files;
+};
+
+Booked runplanned(const PlannedRun& c) {
+  std::vector<std::string> args = c.args;
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  Booked b;
+  const QuietStdout quiet;
+  try {
+    if (args[0] == "linecasc") {
+      linecasc::LineRun run;
+      try {
+        linecasc::run1d(run, int(args.size()), argv.data(), linecasc::datafilesink());
+      } catch (...) {
+        b.plan = run.memory;
+        throw;
+      }
+      b.plan = run.memory;
+    } else {
+      const bool jet = args[0] == "gridjet";
+      grid2d::RunValues run;
+      try {
+        grid2d::run2d(run, int(args.size()), argv.data(), jet ? grid2d::Variant2D::gridjet : grid2d::Variant2D::gridcasc,
+                      jet ? gridjet::datafilesink() : gridcasc::datafilesink());
+      } catch (...) {
+        b.plan = run.memory;
+        throw;
+      }
+      b.plan = run.memory;
+    }
+  } catch (const textio::RunError& e) {
+    b.finished = false;
+    b.kind = e.kind;
+  }
+  b.peak = textio::memorypeak();
+  for (const std::string& f : listdir("data")) {
+    b.files.emplace_back(f, readfile("data/" + f));
+    ::unlink(("data/" + f).c_str());
+  }
+  return b;
+}
+
+std::string examplefile(const std::string& name) { return std::string(EXAMPLES) + "/" + name; }
+
+// Level boxes that do not nest (the sums of the supports' ends lie above 0): the spanning
+// layout of the level store.
+const char* apartwavelet = "1 2 1 2\n0 0 0.25\n0 1 -0.25\n1 0 0.5\n1 1 0.125\n";
+
+std::vector<PlannedRun> plannedruns() {
+  const std::string hs = examplefile("2d/hermhat_scaling.txt"), hw = examplefile("2d/hermhat_wavelet.txt");
+  return {
+      {"gridcasc nested, ratio 1", {"gridcasc", hs, hw, "2", "7", "1"}},
+      {"gridcasc nested, ratio 3, start values", {"gridcasc", hs, hw, "2", "6", "3", examplefile("2d/hermhat_phiatint.txt")}},
+      {"gridjet nested, ratio -2", {"gridjet", examplefile("2d/box4_scaling.txt"), examplefile("2d/box4_wavelet.txt"), "1", "7", "-2"}},
+      {"gridcasc spanning", {"gridcasc", examplefile("2d/hat_scaling.txt"), "apart.txt", "1", "4", "1"}},
+      {"linecasc samples", {"linecasc", "2", examplefile("1d/hermite_scaling.txt"), examplefile("1d/hermite_wavelet.txt"), "data/o.dat", "10"}},
+      {"linecasc exact values", {"linecasc", "1", examplefile("1d/hat_scaling.txt"), examplefile("1d/hat_wavelet.txt"), "data/o.dat", "8", "2", "hat.int"}},
+  };
+}
+
+}  // namespace
+
+// The one plan of a run holds what it books: for runs of both level-store layouts, both 2-D
+// layouts and both kinds of 1-D stream, with every thread and with one, the most the run ever
+// has booked at once stays within what its plan vouched for. A cap of exactly the plan's peak
+// with one stream thread lets the run finish with the same files; a cap 8 bytes lower refuses
+// it as "Could not allocate memery!" at the plan, before any data file exists.
+TEST(MemoryPlan, RefusalAndBudgetComeFromThePlan) {
+  RunDirectory here;
+  writefile("apart.txt", apartwavelet);
+  writefile("hat.int", "0 2\n1 1\n-1\n");
+  for (const PlannedRun& c : plannedruns()) {
+    SCOPED_TRACE(c.name);
+    const Booked all = runplanned(c);
+    ASSERT_TRUE(all.finished);
+    ASSERT_FALSE(all.files.empty());
+    EXPECT_LE(all.peak, all.plan.booked + textio::peakbytes(all.plan, all.plan.threads));
+    EXPECT_GT(all.plan.perthread, 0.0);
+
+    const double one = all.plan.booked + textio::peakbytes(all.plan, 1);
+    textio::capmemory(one);
+    const Booked capped = runplanned(c);
+    textio::capmemory(one - 8);
+    const Booked refused = runplanned(c);
+    textio::capmemory(1e300);
+    EXPECT_TRUE(capped.finished);
+    EXPECT_EQ(capped.plan.threads, 1);
+    EXPECT_LE(capped.peak, one);
+    EXPECT_TRUE(capped.files == all.files);
+    EXPECT_FALSE(refused.finished);
+    EXPECT_EQ(refused.kind, textio::Kind::memory);
+    EXPECT_TRUE(refused.files.empty());
+    EXPECT_EQ(textio::memorybooked(), 0.0);
+  }
+}

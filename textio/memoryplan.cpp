@@ -1,0 +1,36 @@
+#include "memoryplan.h"
+
+#include <algorithm>
+
+#include "membudget.h"
+#include "runerror.h"
+#include "threadteam.h"
+
+namespace textio {
+
+double peakbytes(const MemoryPlan& plan, int threads) {
+  return plan.held + std::max(plan.cascade, plan.beside + plan.shared + double(threads) * plan.perthread);
+}
+
+namespace {
+
+// Refuses the plan unless one stream thread fits; else the most threads up to most that fit.
+int fittingthreads(const MemoryPlan& plan, int most) {
+  if (!fitsinmemory(peakbytes(plan, 1))) throw memoryfailure();
+  int t = int(std::clamp<std::int64_t>(std::min<std::int64_t>(most, plan.blocks), 1, INT32_MAX));
+  while (t > 1 && !fitsinmemory(peakbytes(plan, t))) --t;
+  return t;
+}
+
+}  // namespace
+
+void settleplan(MemoryPlan& plan) {
+  plan.booked = memorybooked();
+  plan.threads = fittingthreads(plan, processthreads());
+  fitthreads(peakbytes(plan, plan.threads));
+  plan.threads = std::min(plan.threads, teamthreads());
+}
+
+void recheckplan(MemoryPlan& plan) { plan.threads = fittingthreads(plan, plan.threads); }
+
+}  // namespace textio
