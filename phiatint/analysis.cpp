@@ -84,7 +84,7 @@ Analysis2D analysemask2d(const char* path, int r, const DilationMatrix* M) {
   const double scale = operatorscale(T);
   checkoperatorscale(scale);
   if (!M) a.L = latticemask(P, a.pts.box, r);
-  checktransitionsize(a.L);
+  const textio::Booking dense = bookdensematrices(checktransitionsize(a.L), a.pts.unknowns());
   a.sum = checkmasksum(a.L);
   a.eigs = intspectrum(T, scale);
   a.sumrules = a.sum.hasy ? sumruleorder(a.L, a.sum.y) : 0;
@@ -109,7 +109,8 @@ Analysis1D analysemask1d(const char* path, int r, int d) {
   refusenonfinite(path, mask, r);
   Analysis1D a;
   a.P = latticemask(mask, r, d);
-  checktransitionsize(a.P);
+  // The system of the values at the integers is a small part of the transition operator's.
+  const textio::Booking dense = bookdensematrices(checktransitionsize(a.P), 0);
   a.sum = checkmasksum(a.P);
   a.sumrules = a.sum.hasy ? sumruleorder(a.P, a.sum.y) : 0;
   a.sobolev = sobolevexponent(a.P, a.sum, a.sumrules);

@@ -38,12 +38,18 @@ void checkoperatorscale(double scale) {
                 " up to which its eigenvalues can be told apart from 1, so no values can be vouched for");
 }
 
-void checktransitionsize(const LatticeMask& P) {
+long long checktransitionsize(const LatticeMask& P) {
   const Window w = transitionwindow(P);
   const long long n = windowunknowns(w, P.r);
   if (n > maxtransitionunknowns)
     fail(-1, "the transition operator of the mask has " + std::to_string(n) + " unknowns on its window, more than the " +
                  std::to_string(maxtransitionunknowns) + " phiatint takes on");
+  return n;
+}
+
+textio::Booking bookdensematrices(long long transitionunknowns, long long intunknowns) {
+  const double t = double(transitionunknowns), i = double(intunknowns);
+  return textio::Booking(48.0 * (t * t + i * i));
 }
 
 void refusenonfinite(const char* path, const Mask& m, int r) {

@@ -8,6 +8,7 @@
 #include "latticemask.h"
 #include "mask.h"
 #include "runerror.h"
+#include "storage.h"
 
 namespace phiatint {
 
@@ -25,8 +26,17 @@ void checkintsize(const IntPoints& pts);
 // An operator at the integer points whose scale hides the eigenvalue 1 (status 2).
 void checkoperatorscale(double scale);
 
-// More unknowns on the transition operator's window than a dense solver takes.
-void checktransitionsize(const LatticeMask& P);
+// More unknowns on the transition operator's window than a dense solver takes; else their count.
+long long checktransitionsize(const LatticeMask& P);
+
+// The analysis's dense matrices, booked against the run's memory budget while the booking
+// lives: the operator at the integer points with its eigenvalues and its values' system, and
+// the transition operator on its symmetric sequences with its two Schur forms and their
+// reordering. Counted at 48 bytes per squared unknown of each: measured at the peak, 37 bytes per
+// squared transition unknown (tensor B-splines of 289 to 2401 unknowns, the integer points'
+// share included). memoryfailure() ("Could not allocate memery!", status 1) where they would not
+// fit, before the large ones are formed.
+textio::Booking bookdensematrices(long long transitionunknowns, long long intunknowns);
 
 // A 1-D mask holding an infinity or a nan, named with the file and the entry.
 void refusenonfinite(const char* path, const Mask& m, int r);

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "analysis.h"
 #include "masks.h"
+#include "membudget.h"
+#include "runerror.h"
 #include "runprogram.h"
 
 namespace {
@@ -218,6 +221,31 @@ TEST(Checks, NoEigenvalueOneAtAnyScale) {
     EXPECT_EQ(run.out.find("satisfy T phi = phi"), std::string::npos) << run.out;
     EXPECT_FALSE(fileexists(dir.file("phi.txt")));
   }
+}
+
+// The dense matrices are booked before they are formed: the tensor cubic B-spline's (81
+// transition unknowns, 25 at the integer points: 345 KB booked) are refused under a cap of
+// 100 KB, which the mask itself fits many times over, and analysed under 1 MB; either way
+// nothing stays booked.
+TEST(Memory, DenseMatricesRefusedBeforeTheyAreFormed) {
+  TempDir dir;
+  const std::string path = dir.file("cubic.txt");
+  writefile(path, masktext(tensor(cubic1(), cubic1())));
+  textio::capmemory(100e3);
+  try {
+    phiatint::analysemask2d(path.c_str(), 1);
+    ADD_FAILURE() << "not refused";
+  } catch (const textio::RunError& e) {
+    EXPECT_EQ(e.kind, textio::Kind::memory);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.message, "Could not allocate memery!");
+  }
+  EXPECT_EQ(textio::memorybooked(), 0.0);
+  textio::capmemory(1e6);
+  const phiatint::Analysis2D a = phiatint::analysemask2d(path.c_str(), 1);
+  textio::capmemory(1e300);
+  EXPECT_TRUE(a.sobolev.computed);
+  EXPECT_EQ(textio::memorybooked(), 0.0);
 }
 
 }  // namespace
