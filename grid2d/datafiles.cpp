@@ -12,6 +12,7 @@
 #include "runerror.h"
 #include "storage.h"
 #include "threadteam.h"
+#include "refine.h"
 #include "wavelet.h"
 #include "console.h"
 
@@ -34,30 +35,35 @@ std::size_t blockrows(double linebytes, std::size_t files, std::size_t rows) {
 
 double linebytes(double fields) { return fields * (textio::fieldwidth + 2) + 16; }
 
-// The stream's blocks: sampled rows per block, blocks held at once (one per thread and four
-// more, so that the threads go on computing while the files take the blocks before) and threads.
+// The stream's blocks: sampled rows per block, the blocks, the blocks held at once (one per
+// thread and up to four more, so that the threads go on computing while the files take the
+// blocks before; never more than there are blocks to hold) and the threads.
 struct StreamShape {
   std::size_t rows = 1, slots = 1;
+  double blocks = 1;
   int threads = 1;
 };
 
 StreamShape streamshape(double fields, double files, double rows, int threads) {
   StreamShape s;
   s.rows = blockrows(linebytes(fields), std::size_t(files), std::size_t(std::min(rows, 1e9)));
+  s.blocks = std::max(1.0, std::ceil(rows / double(s.rows)));
   s.threads = threads;
-  s.slots = std::size_t(threads) + 4;
+  s.slots = std::size_t(threads) + std::size_t(std::min(4.0, s.blocks - 1));
   return s;
 }
 
-// The text of the slots, in bytes.
-double textbytes(const StreamShape& s, double fields, double files) {
-  return double(s.slots) * double(s.rows) * files * linebytes(fields);
+// One file's text of a block: its lines at 24 characters a number, and room past them for one
+// number of any width, so that the last number of a block does not make the text grow.
+double slotbytes(const StreamShape& s, double fields) {
+  return double(s.rows) * linebytes(fields) + double(textio::fixedmaxchars) + 16;
 }
 
 }  // namespace
 
 std::vector<int> sampledindices(int lo, int hi, int ratio) {
   std::vector<int> out;
+  out.reserve(std::size_t(sampledcount(lo, hi, ratio)));
   std::int64_t step = std::llabs(std::int64_t(ratio));
   // The first multiple of the ratio at or above lo.
   std::int64_t first = std::int64_t(lo) / step * step;
@@ -81,6 +87,9 @@ SampledAxes startoutput(const RunValues& run) {
 
 Columns columnsof(const std::vector<int>& xs) {
   Columns c;
+  c.cols.reserve(2 * xs.size());
+  c.at.reserve(xs.size());
+  c.next.reserve(xs.size());
   for (int x : xs) {
     if (c.cols.empty() || c.cols.back() != x) c.cols.push_back(x);
     c.at.push_back(c.cols.size() - 1);
@@ -97,14 +106,26 @@ void checkdiskroom(const std::vector<textio::PlannedFile>& files) {
   if (!shortfall.empty()) throw textio::RunError(-1, textio::Kind::writefailed, shortfall);
 }
 
+double indexbytes(double nx, double ny, double ncols) {
+  // Per sampled column: its index, room for it and its neighbour in the column list, and the
+  // places of both. Per column of level n: the stream's and the rows' copies of the list, the
+  // plan's columns and a run (reserved whole). Per sampled row: its index, its row and the next
+  // in its block, their places, and a block.
+  const double perx = sizeof(int) + 2 * sizeof(int) + 2 * sizeof(std::size_t);
+  const double percol = 3 * sizeof(int) + sizeof(ColumnRun);
+  const double pery = sizeof(int) + 2 * sizeof(int) + 2 * sizeof(std::size_t) + sizeof(RowBlock);
+  return nx * perx + ncols * percol + ny * pery;
+}
+
 void planmatrixstream(const StreamNeed& need, textio::MemoryPlan& plan) {
   const StreamShape shape = streamshape(need.fields, need.files, need.rows, 1);
-  const double rows = double(shape.rows), text = rows * need.files * linebytes(need.fields);
+  const double rows = double(shape.rows), text = need.files * slotbytes(shape, need.fields);
   // Each thread computes a block's rows of level n: its sampled rows, and the row after each.
   const double values = (need.nextrow ? withneighbours(rows, need.ratio) : rows) * need.r * need.cols * sizeof(double);
   plan.shared += double(shape.slots - 1) * text;
   plan.perthread += text + values;
-  plan.blocks = std::int64_t(std::min(std::ceil(need.rows / rows), 1e18));
+  plan.beside += indexbytes(need.fields, need.rows, need.cols);
+  plan.blocks = std::int64_t(std::min(shape.blocks, 1e18));
 }
 
 DataFiles opendatafiles(std::vector<std::string> names) {
@@ -151,10 +172,14 @@ void writecoordinates(DataFiles& d, std::size_t i, const std::vector<int>& indic
 
 std::vector<RowBlock> rowblocks(const std::vector<int>& ys, std::size_t per, bool nextrow) {
   std::vector<RowBlock> blocks;
+  blocks.reserve((ys.size() + per - 1) / per);
   for (std::size_t b0 = 0; b0 < ys.size(); b0 += per) {
     RowBlock b;
     b.b0 = b0;
     b.b1 = std::min(ys.size(), b0 + per);
+    b.rows.reserve((nextrow ? 2 : 1) * (b.b1 - b.b0));
+    b.at.reserve(b.b1 - b.b0);
+    if (nextrow) b.atnext.reserve(b.b1 - b.b0);
     for (std::size_t i = b.b0; i < b.b1; ++i) {
       if (b.rows.empty() || b.rows.back() != ys[i]) b.rows.push_back(ys[i]);
       b.at.push_back(b.rows.size() - 1);
@@ -179,6 +204,7 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
   for (std::size_t f = 0; f < s.count; ++f)
     if (s.first + f < d.opened) open.push_back(f);
   if (open.empty()) return;
+  const textio::Booking indices(indexbytes(double(s.fields), double(ys.size()), double(s.cols.size())));
   auto file = [&](std::size_t f) -> textio::OutFile& { return d.files[s.first + f]; };
   if (head)
     for (std::size_t f : open) head(file(f));
@@ -193,10 +219,9 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
   const std::vector<RowBlock> blocks = rowblocks(ys, shape.rows, s.nextrow);
   std::size_t rowsper = 1;
   for (const RowBlock& b : blocks) rowsper = std::max(rowsper, b.rows.size());
-  // A text per slot and file; the values of a block per thread.
-  const textio::Booking booked(textbytes(shape, fields, double(nfiles)));
+  // A text per slot and file (each booked as it is reserved); the values of a block per thread.
   std::vector<textio::TextBlock> text(shape.slots * nfiles);
-  for (textio::TextBlock& t : text) textio::reserveblock(t, std::size_t(double(shape.rows) * linebytes(fields)));
+  for (textio::TextBlock& t : text) textio::reserveblock(t, std::size_t(slotbytes(shape, fields)));
   std::vector<textio::Block> values;
   for (int t = 0; t < shape.threads; ++t) values.push_back(textio::allocblock(double(rowsper * r * ncols) * sizeof(double)));
   auto failed = [&] {

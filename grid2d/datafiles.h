@@ -73,9 +73,16 @@ struct StreamNeed {
   bool nextrow = false;
 };
 
-// The stream's text slots (shared: those kept ahead of the threads) and each thread's slot and
-// values, as streammatrices will take them, into the plan; its blocks bound the threads.
+// The stream's text slots (shared: those kept ahead of the threads), each thread's slot and
+// values, and the index lists, as streammatrices will take them, into the plan; its blocks
+// bound the threads.
 void planmatrixstream(const StreamNeed& need, textio::MemoryPlan& plan);
+
+// The index lists that level n's rows are made and sampled with, at most, for nx sampled
+// columns, ny sampled rows and ncols columns of level n computed: the sampled indices, the
+// columns with their neighbours' places and their copies, the refinement plan's column runs and
+// each block's rows, each list reserved whole. Planned and booked at this.
+double indexbytes(double nx, double ny, double ncols);
 
 // The data files of a run, opened in order before anything is written. Where one cannot be
 // opened, the ones before it are still written completely and the run then ends with "Can no

@@ -63,6 +63,8 @@ RefinePlan refineplan(const GridStack& mask, const Support& m, int p, int r, con
   plan.cols = std::move(cols);
   plan.xstride = src.grid->ax.stride(p);
   plan.ystride = src.grid->ay.stride(p);
+  // At most a run per column: reserved whole, so the list holds what the memory plan counts.
+  plan.runs.reserve(plan.cols.size());
   for (int i = 0; i < int(plan.cols.size()); ++i) {
     Terms t = termsof(m.xlo, m.xhi, plan.cols[std::size_t(i)], src.box.xlo, src.box.xhi, p, src.grid->ax);
     if (!plan.runs.empty()) {

@@ -54,8 +54,10 @@ void planlevels(const RunValues& run, textio::MemoryPlan& plan) {
 namespace {
 
 // The multiples of step in level n's box along one direction: exact while the box ends are
-// exact in doubles (every run that gets past the 32-bit checks), else a bound that is as large.
+// exact in doubles (every run that gets past the 32-bit checks), else a bound that is as large
+// (a box of one index holds at most one, however far out it lies).
 double sampledalong(double lo, double hi, int n, int ratio) {
+  if (lo == hi) return 1;
   const double a = std::ldexp(lo, n - 1), b = std::ldexp(hi, n - 1), step = std::fabs(double(ratio));
   if (std::fabs(a) < 0x1p53 && std::fabs(b) < 0x1p53) return sampledcount(std::int64_t(a), std::int64_t(b), ratio);
   return std::floor((b - a) / step) + 2;

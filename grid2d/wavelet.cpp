@@ -23,6 +23,7 @@ WaveletRows waveletrows(const RunValues& run, std::vector<int> cols) {
   w.r = run.r;
   w.cols = std::move(cols);
   std::vector<int> inside;
+  inside.reserve(w.cols.size());
   for (int x : w.cols)
     if (x >= w.box.xlo && x <= w.box.xhi) inside.push_back(x);
   // Level n reads level n-1 at the step 2^(n-1).

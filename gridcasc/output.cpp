@@ -7,6 +7,7 @@
 // rows of level n are computed.
 #include "output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,8 +48,10 @@ void planoutput(const RunValues& run, const SampleCounts& counts, textio::Memory
   need.cols = withneighbours(counts.nx, run.ratio);
   need.nextrow = true;
   planmatrixstream(need, plan);
-  // Every data file's buffer, open from before the coordinates to the end of the stream.
-  plan.beside += (2.0 * run.r + 2) * double(textio::outbufsize);
+  // The data files' buffers: all of them while the coordinates are written, before the stream;
+  // the matrix files' through it.
+  plan.beside += 2.0 * run.r * double(textio::outbufsize);
+  plan.cascade = std::max(plan.cascade, plan.beside + 2.0 * double(textio::outbufsize));
 }
 
 void writeoutput(const RunValues& run) {

@@ -5,6 +5,7 @@
 // the rows of level n are computed.
 #include "framedoutput.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,8 +49,10 @@ void planframedoutput(const RunValues& run, const SampleCounts& counts, textio::
   need.rows = counts.ny;
   need.cols = counts.nx;
   planmatrixstream(need, plan);
-  // Every data file's buffer, open from before the coordinates to the end of the stream.
-  plan.beside += (run.r + 2.0) * double(textio::outbufsize);
+  // The data files' buffers: all of them while the coordinates are written, before the stream;
+  // the matrix files' through it.
+  plan.beside += double(run.r) * double(textio::outbufsize);
+  plan.cascade = std::max(plan.cascade, plan.beside + 2.0 * double(textio::outbufsize));
 }
 
 void writeframedoutput(const RunValues& run) {

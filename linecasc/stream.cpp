@@ -75,16 +75,16 @@ BlockWork allocblockwork(const LineRun& run) {
   return work;
 }
 
-// The lines of samples i0..i1 into text; returns their length.
-std::size_t formatblock(const LineRun& run, const BlockWork& work, int i0, int i1, double x0, int Gout,
-                        std::vector<char>& text) {
+// The lines of samples i0..i1 into text, from its start.
+void formatblock(const LineRun& run, const BlockWork& work, int i0, int i1, double x0, int Gout,
+                 textio::TextBlock& text) {
   const std::size_t r = std::size_t(run.r);
   const std::size_t longest = longestline(run.r);
   const double* w = work.w.get();
-  std::size_t used = 0;
+  text.used = 0;
   for (std::int64_t i = i0; i <= i1; ++i) {
-    if (text.size() - used < longest) text.resize(2 * text.size() + longest);
-    char* out = text.data() + used;
+    textio::reserveblock(text, longest);
+    char* out = text.text + text.used;
     out = textio::putfixed24(out, lineabscissa(run, i, x0, Gout));
     *out++ = ' ';
     const double* sample = w + std::size_t(i - i0) * r;
@@ -93,9 +93,8 @@ std::size_t formatblock(const LineRun& run, const BlockWork& work, int i0, int i
       *out++ = ' ';
     }
     *out++ = '\n';
-    used = std::size_t(out - text.data());
+    text.used = std::size_t(out - text.text);
   }
-  return used;
 }
 
 }  // namespace
@@ -119,10 +118,11 @@ void planstream(LineRun& run, double beside) {
   s.text.clear();
   for (int t = 0; t < plan.threads; ++t) {
     s.work.push_back(allocblockwork(run));
-    for (int slot = 0; slot < slotsperthread; ++slot) s.text.emplace_back(std::size_t(textbytes(run)));
+    for (int slot = 0; slot < slotsperthread; ++slot) {
+      s.text.emplace_back();
+      textio::reserveblock(s.text.back(), std::size_t(textbytes(run)));  // booked as it is reserved
+    }
   }
-  // The text slots, counted in each thread's term, booked while the stream holds them.
-  s.textbooking = textio::Booking(double(plan.threads) * slotsperthread * textbytes(run));
 }
 
 // An ordered-block stream (orderedstream.h) of one lane: block k goes to slot k mod S once
@@ -131,7 +131,6 @@ void planstream(LineRun& run, double beside) {
 void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
   SampleStream& s = run.stream;
   const int top = lastline(run);
-  std::vector<std::size_t> length(s.text.size(), 0);
   textio::OrderedStream o;
   o.blocks = std::size_t((std::int64_t(top) + s.block) / s.block);
   o.lanes = 1;
@@ -148,11 +147,11 @@ void streamsamples(LineRun& run, textio::OutFile& f, double x0, int Gout) {
       exactsamples(run, work, i0, i1);
     else
       blocksamples(run, work, i0, i1);
-    length[slot] = formatblock(run, work, i0, i1, x0, Gout, s.text[slot]);
+    formatblock(run, work, i0, i1, x0, Gout, s.text[slot]);
   };
   o.write = [&](std::size_t, std::size_t slot, std::size_t) {
-    textio::putblock(f, s.text[slot].data(), length[slot]);
-    return f.error != 0 ? -1.0 : double(length[slot]);
+    textio::putblock(f, s.text[slot].text, s.text[slot].used);
+    return f.error != 0 ? -1.0 : double(s.text[slot].used);
   };
   textio::runorderedstream(o);
 }

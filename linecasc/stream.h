@@ -15,6 +15,7 @@
 #include "exactvalues.h"
 #include "matrixsequence.h"
 #include "outfile.h"
+#include "textblock.h"
 
 namespace linecasc {
 
@@ -35,10 +36,9 @@ struct SampleStream {
   std::vector<int> capacity;  // capacity[q]: the most indices of level q a window can need
   MatrixSequence zero;        // r x r entries of 0.0: level n-1 above N[n-1]
   std::vector<BlockWork> work;  // one per thread
-  // The ring of text slots, a few per thread, each for one block's lines; a slot grows only
-  // for values wider than their 24 characters.
-  std::vector<std::vector<char>> text;
-  textio::Booking textbooking;  // the slots' bytes
+  // The ring of text slots, a few per thread, each for one block's lines and booked; a slot
+  // grows only for values wider than their 24 characters.
+  std::vector<textio::TextBlock> text;
 };
 
 // The block length, the window capacities and the run's memory plan (textio/memoryplan.h: the

@@ -51,9 +51,10 @@ double arraybytes(int r, double nx, double ny, bool jet) {
 SinkStorage arraystorage(bool jet) {
   return [jet](const RunValues& run, const SampleCounts& counts, textio::MemoryPlan& plan) {
     plan.beside += arraybytes(run.r, counts.nx, counts.ny, jet);
+    plan.beside += indexbytes(counts.nx, counts.ny, jet ? counts.nx : withneighbours(counts.nx, run.ratio));
     if (jet) return;
     plan.perthread += 2.0 * blockrows * run.r * withneighbours(counts.nx, run.ratio) * sizeof(double);
-    plan.blocks = std::int64_t(std::ceil(counts.ny / blockrows));
+    plan.blocks = std::int64_t(std::min(std::ceil(counts.ny / blockrows), 1e18));
   };
 }
 
@@ -68,6 +69,7 @@ void fillvalues(const RunValues& run, const SampledAxes& axes, double* psi, doub
   const double pp = axes.p;
   const std::size_t each = 2 * blockrows * r * nc;  // a thread's rows of a block
   const int threads = run.memory.threads;
+  const textio::Booking indices(indexbytes(double(nx), double(ny), double(nc)));
   const textio::Booking booked(double(threads) * double(each) * sizeof(double));
   std::vector<std::vector<double>> buffers(static_cast<std::size_t>(threads), std::vector<double>(each));
   textio::parallelfor(blocks.size(), 1, [&](std::size_t k, int worker) {
@@ -95,6 +97,7 @@ void fillvalues(const RunValues& run, const SampledAxes& axes, double* psi, doub
 
 // gridjet's framed matrices: psi (r, ny + 2, nx + 2) with a border of zeros.
 void fillframed(const RunValues& run, const std::vector<int>& xs, const std::vector<int>& ys, double* psi) {
+  const textio::Booking indices(indexbytes(double(xs.size()), double(ys.size()), double(xs.size())));
   const WaveletRows w = waveletrows(run, xs);
   const std::size_t r = std::size_t(run.r), fx = xs.size() + 2, fy = ys.size() + 2;
   textio::parallelfor(ys.size(), 4, [&](std::size_t j, int) {

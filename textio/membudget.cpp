@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -121,6 +122,8 @@ double rlimitbytes(int resource) {
   return double(lim.rlim_cur);
 }
 
+// Booked from the stream's threads too (their text grows with wide values): under one lock.
+std::mutex booking;
 double committed = 0.0;
 double highest = 0.0;  // the most committed at once since the run started
 double cap = 1e300;
@@ -157,6 +160,7 @@ double machinelimit() {
 
 void startbudget() {
   limit = machinelimit();
+  const std::lock_guard<std::mutex> hold(booking);
   highest = committed;
 }
 
@@ -167,20 +171,35 @@ double memoryavailable() {
 
 void capmemory(double bytes) { cap = bytes; }
 
-bool fitsinmemory(double bytes) { return committed + bytes <= memoryavailable(); }
+bool fitsinmemory(double bytes) {
+  const double available = memoryavailable();
+  const std::lock_guard<std::mutex> hold(booking);
+  return committed + bytes <= available;
+}
 
 bool reservememory(double bytes) {
-  if (!fitsinmemory(bytes)) return false;
+  const double available = memoryavailable();
+  const std::lock_guard<std::mutex> hold(booking);
+  if (!(committed + bytes <= available)) return false;
   committed += bytes;
   highest = std::max(highest, committed);
   return true;
 }
 
-void releasememory(double bytes) { committed -= bytes; }
+void releasememory(double bytes) {
+  const std::lock_guard<std::mutex> hold(booking);
+  committed -= bytes;
+}
 
-double memorybooked() { return committed; }
+double memorybooked() {
+  const std::lock_guard<std::mutex> hold(booking);
+  return committed;
+}
 
-double memorypeak() { return highest; }
+double memorypeak() {
+  const std::lock_guard<std::mutex> hold(booking);
+  return highest;
+}
 
 int processthreads() {
   static const int most = omp_get_max_threads();

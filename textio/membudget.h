@@ -30,6 +30,8 @@ void startbudget();
 // runs in one process.
 void capmemory(double bytes);
 
+// The bookings below may come from any thread.
+
 // True when bytes more would fit beside what the run has booked.
 bool fitsinmemory(double bytes);
 

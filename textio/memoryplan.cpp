@@ -1,6 +1,7 @@
 #include "memoryplan.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "membudget.h"
 #include "runerror.h"
@@ -9,7 +10,10 @@
 namespace textio {
 
 double peakbytes(const MemoryPlan& plan, int threads) {
-  return plan.held + std::max(plan.cascade, plan.beside + plan.shared + double(threads) * plan.perthread);
+  const double stream = plan.beside + plan.shared + double(threads) * plan.perthread;
+  // A term that is not a number fits nowhere: it must not drop out of the larger of the two.
+  if (std::isnan(stream)) return stream;
+  return plan.held + std::max(plan.cascade, stream);
 }
 
 namespace {

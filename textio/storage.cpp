@@ -54,6 +54,11 @@ Booking::Booking(double bytes) {
   booked = bytes;
 }
 
+void Booking::add(double bytes) {
+  if (!reservememory(bytes)) throw memoryfailure();
+  booked += bytes;
+}
+
 Booking& Booking::operator=(Booking&& o) noexcept {
   if (this != &o) {
     releasememory(booked);

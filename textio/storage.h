@@ -26,6 +26,8 @@ class Booking {
  public:
   Booking() = default;
   explicit Booking(double bytes);
+  // bytes more, for a buffer that grows; memoryfailure() when they would not fit.
+  void add(double bytes);
   Booking(Booking&& o) noexcept : booked(o.booked) { o.booked = 0; }
   Booking& operator=(Booking&& o) noexcept;
   ~Booking();

@@ -1,31 +1,42 @@
 // Text formatted in memory, a block of lines at a time: threads format their blocks side by
-// side, and the blocks are then written to the file in order.
+// side, and the blocks are then written to the file in order. A block's bytes are booked against
+// the run's memory budget, its growth too (a value wider than its 24 characters).
 #pragma once
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "fixedfmt.h"
+#include "storage.h"
 
 namespace textio {
 
 struct TextBlock {
   char* text = nullptr;
   std::size_t used = 0, capacity = 0;
+  Booking booked;  // capacity's bytes
 
   TextBlock() = default;
   TextBlock(const TextBlock&) = delete;
   TextBlock& operator=(const TextBlock&) = delete;
-  TextBlock(TextBlock&& o) noexcept : text(o.text), used(o.used), capacity(o.capacity) { o.text = nullptr; }
+  TextBlock(TextBlock&& o) noexcept
+      : text(o.text), used(o.used), capacity(o.capacity), booked(std::move(o.booked)) {
+    o.text = nullptr;
+  }
   ~TextBlock() { std::free(text); }
 };
 
-// Room for at least extra more bytes.
+// Room for at least extra more bytes, booked first (memoryfailure() where it does not fit). A
+// block grows by a quarter at a time: it is sized for its lines at 24 characters a number, and
+// only values wider than that make it grow, by a few characters each.
 inline void reserveblock(TextBlock& b, std::size_t extra) {
   if (b.used + extra <= b.capacity) return;
-  std::size_t want = b.capacity * 2 > b.used + extra ? b.capacity * 2 : b.used + extra;
+  const std::size_t step = b.capacity + b.capacity / 4;
+  std::size_t want = step > b.used + extra ? step : b.used + extra;
+  b.booked.add(double(want - b.capacity));
   char* grown = static_cast<char*>(std::realloc(b.text, want));
   if (grown == nullptr) throw std::bad_alloc();
   b.text = grown;

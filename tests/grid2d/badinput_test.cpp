@@ -96,6 +96,10 @@ std::vector<BadCase> cases() {
        "and the supports do not fit together.\n"},
       {"iteration too deep for 32 bits", point, point, "", args({"1", "31"}), 255, "",
        "The iteration 31 is too deep: the grid step 2^n must fit in 32 bits (n <= 30).\n"},
+      // Boxes of one cell each, past 2^1024 at this depth: the memory plan counts them as one
+      // sample each, not inf - inf, and the depth is what refuses the run.
+      {"one-cell boxes beyond the doubles", point, "1 1 1 1\n0 0 1\n-1\n", "", args({"1", "1030"}), 255, "",
+       "The iteration 1030 is too deep: the grid step 2^n must fit in 32 bits (n <= 30).\n"},
       {"iteration 9000", hat, haar, "", args({"1", "9000"}), 1, "", nomemory},
       {"iteration 12000", hat, haar, "", args({"1", "12000"}), 1, "", nomemory},
       // Level 39's grids would take some 10^22 bytes: beyond any machine, and memory is checked

@@ -165,6 +165,10 @@ std::vector<PlannedRun> plannedruns() {
       {"gridcasc nested, ratio 3, start values", {"gridcasc", hs, hw, "2", "6", "3", examplefile("2d/hermhat_phiatint.txt")}},
       {"gridjet nested, ratio -2", {"gridjet", examplefile("2d/box4_scaling.txt"), examplefile("2d/box4_wavelet.txt"), "1", "7", "-2"}},
       {"gridcasc spanning", {"gridcasc", examplefile("2d/hat_scaling.txt"), "apart.txt", "1", "4", "1"}},
+      // One row of 131073 samples (the stream outweighs the coordinate files' buffers): one
+      // block of one line per file, whose last number needs the room the slot keeps past its
+      // line. gridjet: the values stay within their 24 characters.
+      {"gridjet one thin block", {"gridjet", "thin_s.txt", "thin_w.txt", "1", "17", "1"}},
       {"linecasc samples", {"linecasc", "2", examplefile("1d/hermite_scaling.txt"), examplefile("1d/hermite_wavelet.txt"), "data/o.dat", "10"}},
       {"linecasc exact values", {"linecasc", "1", examplefile("1d/hat_scaling.txt"), examplefile("1d/hat_wavelet.txt"), "data/o.dat", "8", "2", "hat.int"}},
   };
@@ -180,6 +184,8 @@ std::vector<PlannedRun> plannedruns() {
 TEST(MemoryPlan, RefusalAndBudgetComeFromThePlan) {
   RunDirectory here;
   writefile("apart.txt", apartwavelet);
+  writefile("thin_s.txt", "0 2 0 0\n0 0 0.5\n1 0 1.0\n2 0 0.5\n-1\n");
+  writefile("thin_w.txt", "0 0 0 0\n0 0 1.0\n-1\n");
   writefile("hat.int", "0 2\n1 1\n-1\n");
   for (const PlannedRun& c : plannedruns()) {
     SCOPED_TRACE(c.name);
