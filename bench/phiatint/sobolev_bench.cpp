@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <map>
 #include <random>
 
+#include "boxspline.h"
 #include "latticemask.h"
 #include "masksum.h"
 #include "sumrules.h"
@@ -56,27 +56,14 @@ LatticeMask ghm() {
                   {0, 0, -1 / (10 * s), 0}});
 }
 
+// The box spline of the directions (tests/phiatint/boxspline.h) as a lattice mask.
 LatticeMask boxspline(const std::vector<std::pair<int, int>>& dirs) {
-  std::map<std::pair<int, int>, double> c{{{0, 0}, 4.0}};
-  for (auto [a, b] : dirs) {
-    std::map<std::pair<int, int>, double> next;
-    for (auto [k, v] : c) {
-      next[k] += v / 2;
-      next[{k.first + a, k.second + b}] += v / 2;
-    }
-    c = next;
-  }
-  int xlo = 0, ylo = 0, xhi = 0, yhi = 0;
-  for (auto [k, v] : c) {
-    xlo = std::min(xlo, k.first);
-    ylo = std::min(ylo, k.second);
-    xhi = std::max(xhi, k.first);
-    yhi = std::max(yhi, k.second);
-  }
+  BoxCoefficients c = boxsplinecoefficients(dirs);
+  const BoxBounds b = boxbounds(c);
   LatticeMask P;
-  P.box = Box{xlo, xhi, ylo, yhi};
-  for (int i = xlo; i <= xhi; ++i)
-    for (int j = ylo; j <= yhi; ++j) P.values.push_back(c.count({i, j}) ? c[{i, j}] : 0.0);
+  P.box = Box{b.xlo, b.xhi, b.ylo, b.yhi};
+  for (int i = b.xlo; i <= b.xhi; ++i)
+    for (int j = b.ylo; j <= b.yhi; ++j) P.values.push_back(c.count({i, j}) ? c[{i, j}] : 0.0);
   return P;
 }
 

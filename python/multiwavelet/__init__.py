@@ -97,12 +97,17 @@ def _mask1d_text(mask, r):
     return "\n".join(lines) + "\n"
 
 
-def _start_text(start, r):
+def _box_and_values(start, maker):
+    """start as (box, values): a pair as given, or the dict that maker() returns."""
     if isinstance(start, dict):
         if "box" not in start or "values" not in start:
-            raise ValueError("start: a dict must hold the box and the values, as phiatint() gives them")
-        start = (start["box"], start["values"])
-    box, values = start
+            raise ValueError("start: a dict must hold the box and the values, as %s() gives them" % maker)
+        return start["box"], start["values"]
+    return start
+
+
+def _start_text(start, r):
+    box, values = _box_and_values(start, "phiatint")
     xlo, xhi, ylo, yhi = (int(v) for v in box)
     if xhi < xlo or yhi < ylo:
         raise ValueError("start: the box %s has a high end below its low end" % (tuple(box),))
@@ -156,11 +161,7 @@ def cascade2d(scaling, wavelet, r, n, ratio=1, start=None, variant="gridcasc"):
 
 
 def _start1d_text(start, r):
-    if isinstance(start, dict):
-        if "box" not in start or "values" not in start:
-            raise ValueError("start: a dict must hold the box and the values, as phiatint1d() gives them")
-        start = (start["box"], start["values"])
-    box, values = start
+    box, values = _box_and_values(start, "phiatint1d")
     lo, hi = (int(v) for v in box)
     if hi < lo:
         raise ValueError("start: the range %s has a high end below its low end" % (tuple(box),))

@@ -7,10 +7,10 @@
 #include <complex>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <random>
 #include <sstream>
 
+#include "boxspline.h"
 #include "masks.h"
 #include "runprogram.h"
 
@@ -79,27 +79,12 @@ Mask1 bspline(int m) {
   return scalar1(0, a);
 }
 
-// The box spline of the directions (each sums the mask to 4 with M = 2I): the product of
-// (1 + z^xi) / 2 over xi, times 4.
+// The box spline of the directions as a mask file's content (boxspline.h).
 Mask2 boxspline(const std::vector<std::pair<int, int>>& dirs) {
-  std::map<std::pair<int, int>, double> c{{{0, 0}, 4.0}};
-  for (auto [a, b] : dirs) {
-    std::map<std::pair<int, int>, double> next;
-    for (auto [k, v] : c) {
-      next[k] += v / 2;
-      next[{k.first + a, k.second + b}] += v / 2;
-    }
-    c = next;
-  }
-  int xlo = 0, ylo = 0, xhi = 0, yhi = 0;
-  for (auto [k, v] : c) {
-    xlo = std::min(xlo, k.first);
-    ylo = std::min(ylo, k.second);
-    xhi = std::max(xhi, k.first);
-    yhi = std::max(yhi, k.second);
-  }
-  std::vector<std::vector<double>> rows(std::size_t(xhi - xlo + 1), std::vector<double>(std::size_t(yhi - ylo + 1), 0.0));
-  for (auto [k, v] : c) rows[std::size_t(k.first - xlo)][std::size_t(k.second - ylo)] = v;
+  const BoxCoefficients c = boxsplinecoefficients(dirs);
+  const BoxBounds b = boxbounds(c);
+  std::vector<std::vector<double>> rows(std::size_t(b.xhi - b.xlo + 1), std::vector<double>(std::size_t(b.yhi - b.ylo + 1), 0.0));
+  for (auto [k, v] : c) rows[std::size_t(k.first - b.xlo)][std::size_t(k.second - b.ylo)] = v;
   return scalar2(0, 0, rows);
 }
 
