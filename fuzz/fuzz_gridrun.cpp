@@ -1,9 +1,9 @@
 // A whole small 2-D run: the first four bytes give the multiplicity, level, ratio and argument
 // count (and the program), the rest splits at NUL bytes into the scaling mask, the wavelet mask
 // and the start values.
-#include "gridcascrun.h"
-#include "gridjetrun.h"
-#include "harness.h"
+#include "gridcasc/gridcascrun.h"
+#include "gridjet/gridjetrun.h"
+#include "fuzz/harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   setupharness();

@@ -1,8 +1,8 @@
 // A whole small 1-D run: the first four bytes give the multiplicity, the iteration, the
 // dilation and the argument count; the rest splits at NUL bytes into the two mask files and
 // the PhiatInt file of phi at the integers.
-#include "harness.h"
-#include "linecascrun.h"
+#include "fuzz/harness.h"
+#include "linecasc/linecascrun.h"
 
 using linecasc::runlinecasc;
 

@@ -1,6 +1,6 @@
 // The 1-D mask reader on arbitrary text: the first byte picks the multiplicity 1..3.
-#include "harness.h"
-#include "linecasc.h"
+#include "fuzz/harness.h"
+#include "linecasc/linecasc.h"
 
 using namespace linecasc;
 

@@ -1,9 +1,9 @@
 // The 2-D mask reader on arbitrary text: the first byte picks the multiplicity 1..3.
 #include <cstdio>
 
-#include "grid2d.h"
-#include "harness.h"
-#include "recordfile.h"
+#include "grid2d/grid2d.h"
+#include "fuzz/harness.h"
+#include "grid2d/recordfile.h"
 
 using namespace grid2d;
 

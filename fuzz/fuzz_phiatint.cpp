@@ -1,8 +1,8 @@
 // The PhiatInt reader inside a real run: fixed hat masks, the start-value file fuzzed, the
 // first byte picking the level (1..3) and which of the two programs runs.
-#include "gridcascrun.h"
-#include "gridjetrun.h"
-#include "harness.h"
+#include "gridcasc/gridcascrun.h"
+#include "gridjet/gridjetrun.h"
+#include "fuzz/harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   setupharness();

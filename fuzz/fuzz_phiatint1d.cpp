@@ -3,17 +3,17 @@
 // and the dilation +-2..+-4.
 #include <cstdio>
 
-#include "harness.h"
-#include "holder.h"
-#include "lineintreport.h"
-#include "lineintvalues.h"
-#include "latticemask.h"
-#include "mask.h"
-#include "masksum.h"
-#include "refusals.h"
-#include "report.h"
-#include "sumrules.h"
-#include "transition.h"
+#include "fuzz/harness.h"
+#include "phiatint/holder/holder.h"
+#include "phiatint/report/lineintreport.h"
+#include "phiatint/values/lineintvalues.h"
+#include "phiatint/mask/latticemask.h"
+#include "linecasc/mask.h"
+#include "phiatint/mask/masksum.h"
+#include "phiatint/refusals.h"
+#include "phiatint/report/report.h"
+#include "phiatint/mask/sumrules.h"
+#include "phiatint/sobolev/transition.h"
 
 using namespace phiatint;
 

@@ -3,17 +3,17 @@
 // exponent) with the report and the PhiatInt text. The first byte picks the multiplicity 1..2.
 #include <cstdio>
 
-#include "harness.h"
-#include "intoperator.h"
-#include "intvalues.h"
-#include "latticemask.h"
-#include "maskfile.h"
-#include "masksum.h"
-#include "phiatintfile.h"
-#include "refusals.h"
-#include "report.h"
-#include "sumrules.h"
-#include "transition.h"
+#include "fuzz/harness.h"
+#include "phiatint/values/intoperator.h"
+#include "phiatint/values/intvalues.h"
+#include "phiatint/mask/latticemask.h"
+#include "phiatint/mask/maskfile.h"
+#include "phiatint/mask/masksum.h"
+#include "phiatint/report/phiatintfile.h"
+#include "phiatint/refusals.h"
+#include "phiatint/report/report.h"
+#include "phiatint/mask/sumrules.h"
+#include "phiatint/sobolev/transition.h"
 
 using namespace phiatint;
 

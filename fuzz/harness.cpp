@@ -1,4 +1,4 @@
-#include "harness.h"
+#include "fuzz/harness.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 #include <omp.h>
 #include <unistd.h>
 
-#include "membudget.h"
-#include "outfile.h"
+#include "memory/membudget.h"
+#include "textio/outfile.h"
 
 void setupharness() {
   static bool done = false;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runerror.h"
+#include "program/runerror.h"
 
 // Once per process: scratch directory, data/, silent standard output, memory cap.
 void setupharness();

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "grid2d.h"
-#include "numreader.h"
-#include "runerror.h"
+#include "grid2d/grid2d.h"
+#include "textio/numreader.h"
+#include "program/runerror.h"
 
 namespace grid2d {
 

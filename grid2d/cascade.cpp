@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "grid2d.h"
-#include "refine.h"
-#include "console.h"
-#include "threadteam.h"
+#include "grid2d/grid2d.h"
+#include "grid2d/refine.h"
+#include "textio/console.h"
+#include "threads/threadteam.h"
 
 namespace grid2d {
 

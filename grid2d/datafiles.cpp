@@ -1,4 +1,4 @@
-#include "datafiles.h"
+#include "grid2d/datafiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <new>
 
-#include "runmemory.h"
-#include "orderedstream.h"
-#include "fixedfmt.h"
-#include "runerror.h"
-#include "storage.h"
-#include "threadteam.h"
-#include "refine.h"
-#include "wavelet.h"
-#include "console.h"
+#include "grid2d/runmemory.h"
+#include "textio/orderedstream.h"
+#include "textio/fixedfmt.h"
+#include "program/runerror.h"
+#include "memory/storage.h"
+#include "threads/threadteam.h"
+#include "grid2d/refine.h"
+#include "grid2d/wavelet.h"
+#include "textio/console.h"
 
 namespace grid2d {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "diskroom.h"
-#include "outfile.h"
-#include "progress.h"
-#include "textblock.h"
-#include "memoryplan.h"
+#include "textio/diskroom.h"
+#include "textio/outfile.h"
+#include "textio/progress.h"
+#include "textio/textblock.h"
+#include "memory/memoryplan.h"
 
-#include "grid2d.h"
+#include "grid2d/grid2d.h"
 
 namespace grid2d {
 

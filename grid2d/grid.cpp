@@ -1,6 +1,6 @@
 // Grid storage: one zero-filled block per grid, booked against the run's memory budget first.
-#include "grid2d.h"
-#include "runerror.h"
+#include "grid2d/grid2d.h"
+#include "program/runerror.h"
 
 namespace grid2d {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "levelgrid.h"
-#include "levelstore.h"
-#include "memoryplan.h"
+#include "grid2d/levelgrid.h"
+#include "grid2d/levelstore.h"
+#include "memory/memoryplan.h"
 
 namespace grid2d {
 

@@ -1,5 +1,5 @@
 // Level grids: the kept cells of a box, one zero-filled block for all r components.
-#include "levelgrid.h"
+#include "grid2d/levelgrid.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "storage.h"
+#include "memory/storage.h"
 
 namespace grid2d {
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "grid2d.h"
-#include "runerror.h"
-#include "recordfile.h"
-#include "termrange.h"
+#include "grid2d/grid2d.h"
+#include "program/runerror.h"
+#include "grid2d/recordfile.h"
+#include "textio/termrange.h"
 
 namespace grid2d {
 

@@ -1,4 +1,4 @@
-#include "levelstore.h"
+#include "grid2d/levelstore.h"
 
 #include <utility>
 

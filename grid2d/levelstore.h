@@ -16,7 +16,7 @@
 //    older value its place.
 #pragma once
 
-#include "levelgrid.h"
+#include "grid2d/levelgrid.h"
 
 namespace grid2d {
 

@@ -2,9 +2,9 @@
 // mask with the normalisation warnings.
 #include <cstdio>
 
-#include "grid2d.h"
-#include "recordfile.h"
-#include "console.h"
+#include "grid2d/grid2d.h"
+#include "grid2d/recordfile.h"
+#include "textio/console.h"
 
 namespace grid2d {
 

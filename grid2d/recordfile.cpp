@@ -1,5 +1,5 @@
-#include "recordfile.h"
-#include "runerror.h"
+#include "grid2d/recordfile.h"
+#include "program/runerror.h"
 
 
 using textio::NumRead;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "grid2d.h"
-#include "numreader.h"
+#include "grid2d/grid2d.h"
+#include "textio/numreader.h"
 
 namespace grid2d {
 

@@ -13,11 +13,11 @@
 // outside, the cells of the run inside, so each cell still adds its terms in the order k1, k2,
 // d, and the compiler may use SIMD adds and multiplies (no contraction) with the same IEEE
 // results.
-#include "refine.h"
+#include "grid2d/refine.h"
 
 #include <utility>
 
-#include "termrange.h"
+#include "textio/termrange.h"
 
 namespace grid2d {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "grid2d.h"
-#include "levelgrid.h"
+#include "grid2d/grid2d.h"
+#include "grid2d/levelgrid.h"
 
 namespace grid2d {
 

@@ -1,6 +1,6 @@
-#include "run2d.h"
+#include "grid2d/run2d.h"
 
-#include "membudget.h"
+#include "memory/membudget.h"
 
 namespace grid2d {
 

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "grid2d.h"
-#include "runmemory.h"
+#include "grid2d/grid2d.h"
+#include "grid2d/runmemory.h"
 
 namespace grid2d {
 

@@ -1,12 +1,12 @@
-#include "runmemory.h"
+#include "grid2d/runmemory.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 
-#include "datafiles.h"
-#include "levelgrid.h"
+#include "grid2d/datafiles.h"
+#include "grid2d/levelgrid.h"
 
 namespace grid2d {
 

@@ -1,4 +1,4 @@
-// The memory plan of a 2-D run (textio/memoryplan.h). It is made at step 4, before anything is
+// The memory plan of a 2-D run (memory/memoryplan.h). It is made at step 4, before anything is
 // allocated and before the depth is checked, so it counts in doubles from the sums of the
 // supports' ends alone (no overflow at any n; a level beyond the machine is refused here):
 //
@@ -12,9 +12,9 @@
 
 #include <functional>
 
-#include "memoryplan.h"
+#include "memory/memoryplan.h"
 
-#include "grid2d.h"
+#include "grid2d/grid2d.h"
 
 namespace grid2d {
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "grid2d.h"
-#include "runerror.h"
-#include "runmemory.h"
-#include "recordfile.h"
-#include "console.h"
+#include "grid2d/grid2d.h"
+#include "program/runerror.h"
+#include "grid2d/runmemory.h"
+#include "grid2d/recordfile.h"
+#include "textio/console.h"
 
 namespace grid2d {
 

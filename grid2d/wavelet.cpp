@@ -3,12 +3,12 @@
 // of refine.h with the wavelet mask; the cells just past the box that the difference quotients
 // read hold what level n's stack held there before (the start values for even n with nesting
 // boxes, the older levels of the same grid otherwise, else 0.0).
-#include "wavelet.h"
+#include "grid2d/wavelet.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
-#include "console.h"
+#include "textio/console.h"
 
 namespace grid2d {
 

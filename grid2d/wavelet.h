@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "grid2d.h"
-#include "refine.h"
+#include "grid2d/grid2d.h"
+#include "grid2d/refine.h"
 
 namespace grid2d {
 

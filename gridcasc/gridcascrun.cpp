@@ -1,9 +1,9 @@
 // The run sequence of gridcasc: the 2-D run with the data files as its sink.
-#include "gridcascrun.h"
+#include "gridcasc/gridcascrun.h"
 
-#include "datafiles.h"
-#include "output.h"
-#include "run2d.h"
+#include "grid2d/datafiles.h"
+#include "gridcasc/output.h"
+#include "grid2d/run2d.h"
 
 using namespace grid2d;
 

@@ -1,9 +1,9 @@
 // gridcasc: the two-dimensional cascade of a refinable function vector with r x r matrix
 // masks, then one wavelet step, written as plain-text grids under data/.
-#include "conventions.h"
-#include "grid2d.h"
-#include "gridcascrun.h"
-#include "programend.h"
+#include "program/conventions.h"
+#include "grid2d/grid2d.h"
+#include "gridcasc/gridcascrun.h"
+#include "program/programend.h"
 
 int main(int argc, char** argv) {
   if (auto answered = textio::answerconvention("gridcasc", grid2d::usagetext, argc, argv)) return *answered;

@@ -5,16 +5,16 @@
 // just beyond level n's box. A matrix line is one sampled y, its fields the sampled x. Every
 // file is opened first, in this order; the matrix files are then written side by side as the
 // rows of level n are computed.
-#include "output.h"
+#include "gridcasc/output.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "datafiles.h"
-#include "fixedfmt.h"
-#include "console.h"
+#include "grid2d/datafiles.h"
+#include "textio/fixedfmt.h"
+#include "textio/console.h"
 
 using namespace grid2d;
 

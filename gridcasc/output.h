@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "diskroom.h"
-#include "grid2d.h"
-#include "runmemory.h"
+#include "textio/diskroom.h"
+#include "grid2d/grid2d.h"
+#include "grid2d/runmemory.h"
 
 namespace gridcasc {
 

@@ -3,15 +3,15 @@
 // zero before and after the values of every line, so the border stands at the support's ends.
 // Every file is opened first, in this order; the matrix files are then written side by side as
 // the rows of level n are computed.
-#include "framedoutput.h"
+#include "gridjet/framedoutput.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "datafiles.h"
-#include "fixedfmt.h"
+#include "grid2d/datafiles.h"
+#include "textio/fixedfmt.h"
 
 using namespace grid2d;
 

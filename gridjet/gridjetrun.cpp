@@ -1,10 +1,10 @@
 // The run sequence of gridjet: the 2-D run with the unit start value on both branches, line
 // breaks in place of the mask echo, and the framed data files as its sink.
-#include "gridjetrun.h"
+#include "gridjet/gridjetrun.h"
 
-#include "datafiles.h"
-#include "framedoutput.h"
-#include "run2d.h"
+#include "grid2d/datafiles.h"
+#include "gridjet/framedoutput.h"
+#include "grid2d/run2d.h"
 
 using namespace grid2d;
 

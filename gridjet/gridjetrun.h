@@ -1,7 +1,7 @@
 // The whole gridjet run; main() only calls it, and a harness can drive it in one process.
 #pragma once
 
-#include "run2d.h"
+#include "grid2d/run2d.h"
 
 namespace gridjet {
 

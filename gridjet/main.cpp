@@ -1,9 +1,9 @@
 // gridjet: the two-dimensional run of gridcasc with the unit start value always at the origin,
 // line breaks in place of the mask echo, and framed output files.
-#include "conventions.h"
-#include "grid2d.h"
-#include "gridjetrun.h"
-#include "programend.h"
+#include "program/conventions.h"
+#include "grid2d/grid2d.h"
+#include "gridjet/gridjetrun.h"
+#include "program/programend.h"
 
 int main(int argc, char** argv) {
   if (auto answered = textio::answerconvention("gridjet", grid2d::usagetext, argc, argv)) return *answered;

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "runerror.h"
-#include "linecasc.h"
-#include "numreader.h"
-#include "console.h"
+#include "program/runerror.h"
+#include "linecasc/linecasc.h"
+#include "textio/numreader.h"
+#include "textio/console.h"
 
 namespace linecasc {
 

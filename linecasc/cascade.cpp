@@ -13,9 +13,9 @@
 // is rounded before it is added, and each sum starts from 0.0 and adds term by term, the row
 // index l of the right factor running fastest. Each value depends only on its own terms, so
 // any range of indices can be computed on its own and gives the same doubles.
-#include "cascade.h"
+#include "linecasc/cascade.h"
 
-#include "termrange.h"
+#include "textio/termrange.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "matrixsequence.h"
+#include "linecasc/matrixsequence.h"
 
 namespace linecasc {
 

@@ -1,14 +1,14 @@
-#include "exactvalues.h"
+#include "linecasc/exactvalues.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
 
-#include "console.h"
-#include "linecasc.h"
-#include "matrixsequence.h"
-#include "stream.h"
+#include "textio/console.h"
+#include "linecasc/linecasc.h"
+#include "linecasc/matrixsequence.h"
+#include "linecasc/stream.h"
 
 namespace linecasc {
 

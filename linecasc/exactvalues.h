@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "intvaluesfile.h"
-#include "storage.h"
+#include "linecasc/intvaluesfile.h"
+#include "memory/storage.h"
 
 namespace linecasc {
 

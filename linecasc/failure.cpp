@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "runerror.h"
-#include "linecasc.h"
+#include "program/runerror.h"
+#include "linecasc/linecasc.h"
 
 namespace linecasc {
 

@@ -1,4 +1,4 @@
-#include "intvaluesfile.h"
+#include "linecasc/intvaluesfile.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "runerror.h"
+#include "program/runerror.h"
 
 namespace linecasc {
 

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "supportintegers.h"
+#include "linecasc/supportintegers.h"
 
 namespace linecasc {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "linecasc.h"
-#include "stream.h"
-#include "console.h"
+#include "linecasc/linecasc.h"
+#include "linecasc/stream.h"
+#include "textio/console.h"
 
 namespace linecasc {
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "exactvalues.h"
-#include "mask.h"
-#include "memoryplan.h"
-#include "matrixsequence.h"
-#include "stream.h"
+#include "linecasc/exactvalues.h"
+#include "linecasc/mask.h"
+#include "memory/memoryplan.h"
+#include "linecasc/matrixsequence.h"
+#include "linecasc/stream.h"
 
 namespace linecasc {
 

@@ -1,8 +1,8 @@
 // The run sequence of linecasc: the 1-D run with the data file as its sink.
-#include "linecascrun.h"
+#include "linecasc/linecascrun.h"
 
-#include "outfile.h"
-#include "run1d.h"
+#include "textio/outfile.h"
+#include "linecasc/run1d.h"
 
 namespace linecasc {
 

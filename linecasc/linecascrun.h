@@ -1,7 +1,7 @@
 // The whole linecasc run; main() only calls it, and a harness can drive it in one process.
 #pragma once
 
-#include "run1d.h"
+#include "linecasc/run1d.h"
 
 namespace linecasc {
 

@@ -1,10 +1,10 @@
 // linecasc: the one-dimensional cascade of a refinable function vector with r x r matrix masks
 // and an integer dilation, and the samples of its wavelet function vector, written to one
 // plain-text data file of abscissae and component values.
-#include "conventions.h"
-#include "linecasc.h"
-#include "linecascrun.h"
-#include "programend.h"
+#include "program/conventions.h"
+#include "linecasc/linecasc.h"
+#include "linecasc/linecascrun.h"
+#include "program/programend.h"
 
 int main(int argc, char** argv) {
   if (auto answered = textio::answerconvention("linecasc", linecasc::usagetext, argc, argv)) return *answered;

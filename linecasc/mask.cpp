@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "runerror.h"
-#include "mask.h"
-#include "numreader.h"
-#include "console.h"
+#include "program/runerror.h"
+#include "linecasc/mask.h"
+#include "textio/numreader.h"
+#include "textio/console.h"
 
 using textio::NumRead;
 

@@ -4,7 +4,7 @@
 // bounds or a value where one is due is refused, named in the message (status -1).
 #pragma once
 
-#include "matrixsequence.h"
+#include "linecasc/matrixsequence.h"
 
 namespace linecasc {
 

@@ -1,13 +1,13 @@
 // The zero-filled blocks behind every matrix sequence, and their two failure messages: one for
 // an index table that cannot be formed, one for matrices that cannot be had.
-#include "matrixsequence.h"
+#include "linecasc/matrixsequence.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 
-#include "runerror.h"
-#include "membudget.h"
+#include "program/runerror.h"
+#include "memory/membudget.h"
 
 namespace linecasc {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "storage.h"
+#include "memory/storage.h"
 
 using Block = textio::Block;
 

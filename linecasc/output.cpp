@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "diskroom.h"
-#include "fixedfmt.h"
-#include "runerror.h"
-#include "linecasc.h"
-#include "outfile.h"
-#include "stream.h"
-#include "console.h"
+#include "textio/diskroom.h"
+#include "textio/fixedfmt.h"
+#include "program/runerror.h"
+#include "linecasc/linecasc.h"
+#include "textio/outfile.h"
+#include "linecasc/stream.h"
+#include "textio/console.h"
 
 namespace linecasc {
 

@@ -1,7 +1,7 @@
-#include "run1d.h"
+#include "linecasc/run1d.h"
 
-#include "exactvalues.h"
-#include "membudget.h"
+#include "linecasc/exactvalues.h"
+#include "memory/membudget.h"
 
 namespace linecasc {
 

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "linecasc.h"
+#include "linecasc/linecasc.h"
 
 namespace linecasc {
 

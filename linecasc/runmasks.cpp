@@ -1,9 +1,9 @@
 // The two mask files of a linecasc run, with the run-parameter line and the support lines.
 #include <cstdio>
 
-#include "linecasc.h"
-#include "mask.h"
-#include "console.h"
+#include "linecasc/linecasc.h"
+#include "linecasc/mask.h"
+#include "textio/console.h"
 
 namespace linecasc {
 

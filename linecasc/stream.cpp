@@ -2,17 +2,17 @@
 // formatted by the threads side by side, written to the data file in increasing order. Every
 // value is the same sum whichever thread computes its block, so the bytes do not depend on the
 // number of threads.
-#include "stream.h"
+#include "linecasc/stream.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-#include "runerror.h"
-#include "fixedfmt.h"
-#include "linecasc.h"
-#include "memoryplan.h"
-#include "orderedstream.h"
+#include "program/runerror.h"
+#include "textio/fixedfmt.h"
+#include "linecasc/linecasc.h"
+#include "memory/memoryplan.h"
+#include "textio/orderedstream.h"
 
 namespace linecasc {
 

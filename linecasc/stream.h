@@ -9,13 +9,13 @@
 
 #include <vector>
 
-#include "storage.h"
+#include "memory/storage.h"
 
-#include "cascade.h"
-#include "exactvalues.h"
-#include "matrixsequence.h"
-#include "outfile.h"
-#include "textblock.h"
+#include "linecasc/cascade.h"
+#include "linecasc/exactvalues.h"
+#include "linecasc/matrixsequence.h"
+#include "textio/outfile.h"
+#include "textio/textblock.h"
 
 namespace linecasc {
 
@@ -41,7 +41,7 @@ struct SampleStream {
   std::vector<textio::TextBlock> text;
 };
 
-// The block length, the window capacities and the run's memory plan (textio/memoryplan.h: the
+// The block length, the window capacities and the run's memory plan (memory/memoryplan.h: the
 // threads' storage, with the sink's beside bytes held next to it): refused there with
 // textio::memoryfailure() before anything is allocated, else the storage of the threads it
 // settled on.

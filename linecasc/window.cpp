@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "cascade.h"
-#include "linecasc.h"
-#include "stream.h"
+#include "linecasc/cascade.h"
+#include "linecasc/linecasc.h"
+#include "linecasc/stream.h"
 
 namespace linecasc {
 

@@ -2,7 +2,7 @@
 // operator T at the integer points, the transition operator's size, the mask's sum, T's
 // spectrum, the sum rules, the Sobolev exponent, then the values at the integer points and
 // whether they can be vouched for.
-#include "analysis.h"
+#include "phiatint/analysis.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,14 +10,14 @@
 #include <cstring>
 #include <string>
 
-#include "grid2d.h"
-#include "matrixintoperator.h"
-#include "mask.h"
-#include "membudget.h"
-#include "maskfile.h"
-#include "refusals.h"
-#include "runerror.h"
-#include "sumrules.h"
+#include "grid2d/grid2d.h"
+#include "phiatint/values/matrixintoperator.h"
+#include "linecasc/mask.h"
+#include "memory/membudget.h"
+#include "phiatint/mask/maskfile.h"
+#include "phiatint/refusals.h"
+#include "program/runerror.h"
+#include "phiatint/mask/sumrules.h"
 
 namespace phiatint {
 

@@ -8,15 +8,15 @@
 
 #include <Eigen/Core>
 
-#include "holder.h"
-#include "dilationmatrix.h"
-#include "intoperator.h"
-#include "intvalues.h"
-#include "latticemask.h"
-#include "lineintvalues.h"
-#include "masksum.h"
-#include "report.h"
-#include "transition.h"
+#include "phiatint/holder/holder.h"
+#include "phiatint/mask/dilationmatrix.h"
+#include "phiatint/values/intoperator.h"
+#include "phiatint/values/intvalues.h"
+#include "phiatint/mask/latticemask.h"
+#include "phiatint/values/lineintvalues.h"
+#include "phiatint/mask/masksum.h"
+#include "phiatint/report/report.h"
+#include "phiatint/sobolev/transition.h"
 
 namespace phiatint {
 

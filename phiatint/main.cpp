@@ -28,20 +28,20 @@
 
 #include <cmath>
 
-#include "analysis.h"
-#include "conventions.h"
-#include "dilationmatrix.h"
-#include "intoperator.h"
-#include "intvalues.h"
-#include "latticemask.h"
-#include "lineintreport.h"
-#include "linephiatintfile.h"
-#include "maskfile.h"
-#include "masksum.h"
-#include "matrixintoperator.h"
-#include "phiatintfile.h"
-#include "programend.h"
-#include "refusals.h"
+#include "phiatint/analysis.h"
+#include "program/conventions.h"
+#include "phiatint/mask/dilationmatrix.h"
+#include "phiatint/values/intoperator.h"
+#include "phiatint/values/intvalues.h"
+#include "phiatint/mask/latticemask.h"
+#include "phiatint/report/lineintreport.h"
+#include "phiatint/report/linephiatintfile.h"
+#include "phiatint/mask/maskfile.h"
+#include "phiatint/mask/masksum.h"
+#include "phiatint/values/matrixintoperator.h"
+#include "phiatint/report/phiatintfile.h"
+#include "program/programend.h"
+#include "phiatint/refusals.h"
 
 using namespace phiatint;
 

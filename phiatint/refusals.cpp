@@ -1,11 +1,11 @@
-#include "refusals.h"
+#include "phiatint/refusals.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "runerror.h"
-#include "transition.h"
-#include "window.h"
+#include "program/runerror.h"
+#include "phiatint/sobolev/transition.h"
+#include "phiatint/sobolev/window.h"
 
 namespace phiatint {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "intoperator.h"
-#include "latticemask.h"
-#include "mask.h"
-#include "runerror.h"
-#include "storage.h"
+#include "phiatint/values/intoperator.h"
+#include "phiatint/mask/latticemask.h"
+#include "linecasc/mask.h"
+#include "program/runerror.h"
+#include "memory/storage.h"
 
 namespace phiatint {
 

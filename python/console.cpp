@@ -4,10 +4,10 @@
 #include <mutex>
 #include <new>
 
-#include "analysis.h"
-#include "console.h"
-#include "grid2d.h"
-#include "pyrun.h"
+#include "phiatint/analysis.h"
+#include "textio/console.h"
+#include "grid2d/grid2d.h"
+#include "python/pyrun.h"
 
 namespace {
 

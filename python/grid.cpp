@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "datafiles.h"
-#include "grid2d.h"
-#include "pyrun.h"
-#include "threadteam.h"
-#include "run2d.h"
-#include "runmemory.h"
-#include "storage.h"
-#include "wavelet.h"
+#include "grid2d/datafiles.h"
+#include "grid2d/grid2d.h"
+#include "python/pyrun.h"
+#include "threads/threadteam.h"
+#include "grid2d/run2d.h"
+#include "grid2d/runmemory.h"
+#include "memory/storage.h"
+#include "grid2d/wavelet.h"
 
 using namespace grid2d;
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "linecasc.h"
-#include "storage.h"
-#include "pyrun.h"
-#include "threadteam.h"
-#include "run1d.h"
-#include "stream.h"
+#include "linecasc/linecasc.h"
+#include "memory/storage.h"
+#include "python/pyrun.h"
+#include "threads/threadteam.h"
+#include "linecasc/run1d.h"
+#include "linecasc/stream.h"
 
 using namespace linecasc;
 

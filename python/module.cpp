@@ -1,7 +1,7 @@
 // multiwavelet._core: the calls of the Python package multiwavelet. A run that the programs
 // end with a message raises the Python exception of its kind, with that message and with the
 // attributes status (the programs' exit status) and kind (textio::kindname).
-#include "pyrun.h"
+#include "python/pyrun.h"
 
 namespace {
 

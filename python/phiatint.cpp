@@ -9,11 +9,11 @@
 
 #include <pybind11/stl.h>
 
-#include "analysis.h"
-#include "lineintreport.h"
-#include "pyrun.h"
-#include "refusals.h"
-#include "report.h"
+#include "phiatint/analysis.h"
+#include "phiatint/report/lineintreport.h"
+#include "python/pyrun.h"
+#include "phiatint/refusals.h"
+#include "phiatint/report/report.h"
 
 using namespace phiatint;
 

@@ -10,7 +10,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include "runerror.h"
+#include "program/runerror.h"
 
 namespace py = pybind11;
 

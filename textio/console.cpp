@@ -1,4 +1,4 @@
-#include "console.h"
+#include "textio/console.h"
 
 namespace textio {
 

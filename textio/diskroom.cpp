@@ -1,4 +1,4 @@
-#include "diskroom.h"
+#include "textio/diskroom.h"
 
 #include <cstdio>
 #include <map>

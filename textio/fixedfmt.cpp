@@ -11,7 +11,7 @@
 // need only 64-bit operations. The decimals are written eight at a time, all eight digits
 // computed side by side in one 64-bit word; the field is blanked with one fixed-size store
 // and the number written over its right end.
-#include "fixedfmt.h"
+#include "textio/fixedfmt.h"
 
 #include <bit>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "numreader.h"
+#include "textio/numreader.h"
 
 #include <cerrno>
 #include <climits>

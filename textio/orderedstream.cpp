@@ -1,4 +1,4 @@
-#include "orderedstream.h"
+#include "textio/orderedstream.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "progress.h"
-#include "threadteam.h"
+#include "textio/progress.h"
+#include "threads/threadteam.h"
 
 namespace textio {
 namespace {

@@ -1,4 +1,4 @@
-#include "outfile.h"
+#include "textio/outfile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "fixedfmt.h"
-#include "unfinished.h"
+#include "textio/fixedfmt.h"
+#include "textio/unfinished.h"
 
 namespace textio {
 namespace {

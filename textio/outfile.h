@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "storage.h"
+#include "memory/storage.h"
 
 namespace textio {
 

@@ -1,11 +1,11 @@
-#include "progress.h"
+#include "textio/progress.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
-#include "console.h"
+#include "textio/console.h"
 
 namespace textio {
 namespace {

@@ -9,8 +9,8 @@
 #include <new>
 #include <utility>
 
-#include "fixedfmt.h"
-#include "storage.h"
+#include "textio/fixedfmt.h"
+#include "memory/storage.h"
 
 namespace textio {
 

@@ -1,4 +1,4 @@
-#include "unfinished.h"
+#include "textio/unfinished.h"
 
 #include <atomic>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "outfile.h"
+#include "textio/outfile.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {

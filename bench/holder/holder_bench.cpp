@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "holder.h"
-#include "latticemask.h"
-#include "mask.h"
-#include "masksum.h"
-#include "sumrules.h"
+#include "phiatint/holder/holder.h"
+#include "phiatint/mask/latticemask.h"
+#include "linecasc/mask.h"
+#include "phiatint/mask/masksum.h"
+#include "phiatint/mask/sumrules.h"
 
 using namespace phiatint;
 

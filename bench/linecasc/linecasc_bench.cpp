@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "cascade.h"
-#include "matrixsequence.h"
+#include "linecasc/cascade.h"
+#include "linecasc/matrixsequence.h"
 
 using namespace linecasc;
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <random>
 
-#include "boxspline.h"
-#include "latticemask.h"
-#include "masksum.h"
-#include "sumrules.h"
-#include "transition.h"
+#include "tests/phiatint/boxspline.h"
+#include "phiatint/mask/latticemask.h"
+#include "phiatint/mask/masksum.h"
+#include "phiatint/mask/sumrules.h"
+#include "phiatint/sobolev/transition.h"
 
 using namespace phiatint;
 

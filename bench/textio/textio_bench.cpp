@@ -1,7 +1,7 @@
 // putfixed24 against snprintf("%24.16f") and std::to_chars on the values a cascade prints, and
 // OutFile against fprintf for a file of ten million numbers.
-#include "fixedfmt.h"
-#include "outfile.h"
+#include "textio/fixedfmt.h"
+#include "textio/outfile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "runprogram.h"
+#include "tests/common/runprogram.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "exampledata.h"
+#include "tests/examples/exampledata.h"
 
 #include <algorithm>
 #include <cmath>

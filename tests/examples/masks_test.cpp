@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "exampledata.h"
+#include "tests/examples/exampledata.h"
 
 namespace {
 

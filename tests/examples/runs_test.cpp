@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "exampledata.h"
-#include "runprogram.h"
+#include "tests/examples/exampledata.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

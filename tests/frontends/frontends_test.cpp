@@ -11,11 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gridcascrun.h"
-#include "linecascrun.h"
-#include "analysis.h"
-#include "runerror.h"
-#include "runprogram.h"
+#include "gridcasc/gridcascrun.h"
+#include "linecasc/linecascrun.h"
+#include "phiatint/analysis.h"
+#include "program/runerror.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sys/stat.h>
 
-#include "runprogram.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

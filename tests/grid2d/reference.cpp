@@ -1,10 +1,10 @@
-#include "reference.h"
+#include "tests/grid2d/reference.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
-#include "runprogram.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

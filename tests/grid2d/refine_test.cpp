@@ -7,10 +7,10 @@
 #include <cmath>
 #include <random>
 
-#include "grid2d.h"
-#include "levelgrid.h"
-#include "refine.h"
-#include "termrange.h"
+#include "grid2d/grid2d.h"
+#include "grid2d/levelgrid.h"
+#include "grid2d/refine.h"
+#include "textio/termrange.h"
 
 using namespace grid2d;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "reference.h"
-#include "runprogram.h"
+#include "tests/grid2d/reference.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

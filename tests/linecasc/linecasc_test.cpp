@@ -10,12 +10,12 @@
 
 #include <sys/statvfs.h>
 
-#include "diskroom.h"
-#include "linecascrun.h"
-#include "linerun.h"
-#include "membudget.h"
-#include "runerror.h"
-#include "runprogram.h"
+#include "textio/diskroom.h"
+#include "linecasc/linecascrun.h"
+#include "tests/linecasc/linerun.h"
+#include "memory/membudget.h"
+#include "program/runerror.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The text a linecasc run must give, built from what the run is given.
-#include "linerun.h"
+#include "tests/linecasc/linerun.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runprogram.h"
+#include "tests/common/runprogram.h"
 
 struct MaskText {
   int low, high;

@@ -1,4 +1,4 @@
-#include "model.h"
+#include "tests/linecasc/model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "linerun.h"
+#include "tests/linecasc/linerun.h"
 
 struct ModelOutput {
   std::vector<int> N;  // N[1..n]

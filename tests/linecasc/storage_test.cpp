@@ -4,9 +4,9 @@
 
 #include <tuple>
 
-#include "matrixsequence.h"
-#include "membudget.h"
-#include "runerror.h"
+#include "linecasc/matrixsequence.h"
+#include "memory/membudget.h"
+#include "program/runerror.h"
 
 using namespace linecasc;
 

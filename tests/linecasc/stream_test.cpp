@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "linerun.h"
-#include "model.h"
-#include "runprogram.h"
+#include "tests/linecasc/linerun.h"
+#include "tests/linecasc/model.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

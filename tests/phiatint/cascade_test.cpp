@@ -12,8 +12,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "masks.h"
-#include "runprogram.h"
+#include "tests/phiatint/masks.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include "analysis.h"
-#include "masks.h"
-#include "membudget.h"
-#include "runerror.h"
-#include "runprogram.h"
+#include "phiatint/analysis.h"
+#include "tests/phiatint/masks.h"
+#include "memory/membudget.h"
+#include "program/runerror.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

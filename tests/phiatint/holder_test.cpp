@@ -11,14 +11,14 @@
 
 #include <Eigen/Dense>
 
-#include "absnorm.h"
-#include "holder.h"
-#include "jsr.h"
-#include "latticemask.h"
-#include "mask.h"
-#include "masks.h"
-#include "masksum.h"
-#include "sumrules.h"
+#include "phiatint/holder/absnorm.h"
+#include "phiatint/holder/holder.h"
+#include "phiatint/holder/jsr.h"
+#include "phiatint/mask/latticemask.h"
+#include "linecasc/mask.h"
+#include "tests/phiatint/masks.h"
+#include "phiatint/mask/masksum.h"
+#include "phiatint/mask/sumrules.h"
 
 using namespace phiatint;
 

@@ -1,4 +1,4 @@
-#include "masks.h"
+#include "tests/phiatint/masks.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "runprogram.h"
+#include "tests/common/runprogram.h"
 
 Mask1 scalar1(int lo, std::vector<double> a) {
   Mask1 m;

@@ -5,7 +5,7 @@
 
 #include <Eigen/Dense>
 
-#include "orderedschur.h"
+#include "phiatint/linalg/orderedschur.h"
 
 using namespace phiatint;
 

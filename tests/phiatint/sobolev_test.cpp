@@ -10,9 +10,9 @@
 #include <random>
 #include <sstream>
 
-#include "boxspline.h"
-#include "masks.h"
-#include "runprogram.h"
+#include "tests/phiatint/boxspline.h"
+#include "tests/phiatint/masks.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "masks.h"
-#include "runprogram.h"
+#include "tests/phiatint/masks.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <map>
 
-#include "runprogram.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "runprogram.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

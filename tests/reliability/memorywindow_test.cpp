@@ -8,7 +8,7 @@
 #include <map>
 #include <sys/stat.h>
 
-#include "runprogram.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

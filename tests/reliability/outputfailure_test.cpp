@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include "runprogram.h"
+#include "tests/common/runprogram.h"
 
 namespace {
 

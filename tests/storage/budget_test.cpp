@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "gridcascrun.h"
-#include "gridjetrun.h"
-#include "linecascrun.h"
-#include "membudget.h"
-#include "memoryplan.h"
-#include "runerror.h"
-#include "runprogram.h"
+#include "gridcasc/gridcascrun.h"
+#include "gridjet/gridjetrun.h"
+#include "linecasc/linecascrun.h"
+#include "memory/membudget.h"
+#include "memory/memoryplan.h"
+#include "program/runerror.h"
+#include "tests/common/runprogram.h"
 
 using linecasc::runlinecasc;
 

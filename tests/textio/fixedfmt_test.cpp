@@ -1,5 +1,5 @@
 // putfixed24 against glibc's snprintf("%24.16f") over many millions of deterministic values.
-#include "fixedfmt.h"
+#include "textio/fixedfmt.h"
 
 #include <gtest/gtest.h>
 

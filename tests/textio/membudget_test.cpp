@@ -1,6 +1,6 @@
 // The memory budget's sources, read from files laid out as the kernel writes them, and the
 // booking of a block against it.
-#include "membudget.h"
+#include "memory/membudget.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <string>
 
-#include "runprogram.h"
+#include "tests/common/runprogram.h"
 
-#include "storage.h"
-#include "threads.h"
+#include "memory/storage.h"
+#include "threads/threads.h"
 
 namespace {
 

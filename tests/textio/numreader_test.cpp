@@ -1,6 +1,6 @@
 // readint and readreal on a table of texts, against the values and positions scanf "%d" and
 // "%lf" give for them.
-#include "numreader.h"
+#include "textio/numreader.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "orderedstream.h"
-#include "threadteam.h"
+#include "textio/orderedstream.h"
+#include "threads/threadteam.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // OutFile: what is written arrives byte for byte, a failed write is reported with the path, a
 // regular file that could not be written is removed, and a device is never removed.
-#include "outfile.h"
-#include "unfinished.h"
+#include "textio/outfile.h"
+#include "textio/unfinished.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,378 @@
+#include "phiatint/holder/jsr.h"
+#include <Eigen/Dense>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "phiatint/holder/absnorm.h"
+
+namespace phiatint {
+
+namespace {
+
+using Matrices = std::vector<Eigen::MatrixXd>;
+
+// Products whose rho^(1/length) is within this of the best are candidates too.
+constexpr double tietolerance = 1e-9;
+constexpr std::size_t maxcandidates = 12;
+// A vertex image with polytope norm above 1 + this becomes a vertex.
+constexpr double vertextolerance = 1e-9;
+// The polytope's vertex budget: growing m vertices costs about d n^2 m^2 (the LPs), kept below
+// this, between these bounds; polytopework bounds what the LPs cost (tableau entries times pivots)
+// over all rounds, and as much again for the operator norm.
+constexpr double vertexwork = 1.2e8;
+constexpr double polytopework = 2e9;
+constexpr int minvertices = 100, maxvertices = 3000;
+
+int vertexbudget(int d, Eigen::Index n) {
+  const double m = std::sqrt(vertexwork / (double(d) * double(n) * double(n)));
+  return int(std::clamp(m, double(minvertices), double(maxvertices)));
+}
+// Lyndon words searched (about d^L / L of length L), scaled down for large matrices.
+constexpr double searchwords = 30000;
+constexpr int maxsearchlength = 14;
+// Products kept per level in the norm bound, and its whole work (products times n^3).
+constexpr std::size_t maxlevel = 60000;
+constexpr double normwork = 3e8;
+
+double rootof(double value, int length) { return std::pow(value, 1.0 / length); }
+
+// The longest word length whose Lyndon words (about sum d^t / t) fit the search budget.
+int searchlength(int d, int n) {
+  const double budget = searchwords / std::max(1.0, double(n) * n / 16.0);
+  double words = 0;
+  int L = 0;
+  while (L < maxsearchlength) {
+    words += std::pow(double(d), L + 1) / (L + 1);
+    if (words > budget) break;
+    ++L;
+  }
+  return std::max(L, 1);
+}
+
+struct Search {
+  const Matrices& B;
+  int maxlength;
+  std::vector<int> word;
+  std::vector<Eigen::MatrixXd> prefix;  // prefix[t]: the product of the first t letters
+  double best = 0;
+  std::vector<std::pair<std::vector<int>, double>> candidates;
+
+  void consider(int length) {
+    const double value = rootof(spectralradius(prefix[std::size_t(length)]), length);
+    std::vector<int> w(word.begin(), word.begin() + length);
+    if (value > best * (1 + tietolerance)) {
+      best = value;
+      candidates.clear();
+      candidates.emplace_back(w, value);
+    } else if (value >= best * (1 - tietolerance) && candidates.size() < maxcandidates) {
+      candidates.emplace_back(w, value);
+    }
+  }
+
+  void extend(int length, int letter, int period) {
+    word[std::size_t(length)] = letter;
+    prefix[std::size_t(length) + 1] = prefix[std::size_t(length)] * B[std::size_t(letter)];
+    visit(length + 1, period);
+  }
+
+  // word[0..length) is a prenecklace of period p; it is a Lyndon word when p = length
+  // (the FKM recursion, which lists every prenecklace once).
+  void visit(int length, int period) {
+    if (period == length) consider(length);
+    if (length == maxlength) return;
+    const int repeat = word[std::size_t(length - period)];
+    extend(length, repeat, period);
+    for (int j = repeat + 1; j < int(B.size()); ++j) extend(length, j, length + 1);
+  }
+};
+
+Search lyndonsearch(const Matrices& B) {
+  const int n = int(B[0].rows());
+  Search s{B, searchlength(int(B.size()), n), {}, {}, 0, {}};
+  s.word.assign(std::size_t(s.maxlength), 0);
+  s.prefix.assign(std::size_t(s.maxlength) + 1, Eigen::MatrixXd::Identity(n, n));
+  for (int j = 0; j < int(B.size()); ++j) s.extend(0, j, 1);
+  return s;
+}
+
+Eigen::MatrixXd productof(const Matrices& B, const std::vector<int>& word) {
+  Eigen::MatrixXd P = Eigen::MatrixXd::Identity(B[0].rows(), B[0].cols());
+  for (int e : word) P = P * B[std::size_t(e)];
+  return P;
+}
+
+// The leading eigenvectors of a product (all of those of largest modulus), the real and the
+// imaginary part of a complex one (whose orbit no finite real polytope holds exactly: it then
+// serves the operator-norm bound).
+std::vector<Eigen::VectorXd> leadingvectors(const Eigen::MatrixXd& P) {
+  Eigen::EigenSolver<Eigen::MatrixXd> es(P, true);
+  const Eigen::VectorXcd ev = es.eigenvalues();
+  const double top = ev.cwiseAbs().maxCoeff();
+  std::vector<Eigen::VectorXd> out;
+  if (top == 0.0) return out;
+  for (Eigen::Index i = 0; i < ev.size(); ++i) {
+    if (std::abs(ev(i)) < top * (1 - 1e-8)) continue;
+    Eigen::VectorXd v = es.eigenvectors().col(i).real();
+    if (v.norm() > 0) out.push_back(v / v.norm());
+    if (std::abs(ev(i).imag()) <= 1e-10 * top) continue;
+    v = es.eigenvectors().col(i).imag();
+    if (v.norm() > 0) out.push_back(v / v.norm());
+  }
+  return out;
+}
+
+struct Polytope {
+  bool closed = false;
+  double maxnorm = 0;  // the largest polytope norm of an image that was not made a vertex
+  Eigen::MatrixXd vertices;
+};
+
+// Grows the polytope of A_e (already divided by the lower bound) from the start vertices.
+// work: what the LPs have cost so far (tableau size times pivots), shared by the rounds.
+Polytope growpolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts, double& work) {
+  const Eigen::Index n = A[0].rows();
+  Polytope p;
+  std::vector<Eigen::VectorXd> V;
+  auto asmatrix = [&] {
+    Eigen::MatrixXd M(n, Eigen::Index(V.size()));
+    for (std::size_t i = 0; i < V.size(); ++i) M.col(Eigen::Index(i)) = V[i];
+    return M;
+  };
+  for (const auto& v : starts)
+    if (V.empty() || absconvnorm(asmatrix(), v) > 1 + vertextolerance) V.push_back(v);
+  for (std::size_t next = 0; next < V.size(); ++next) {
+    for (const auto& Ae : A) {
+      Eigen::VectorXd y = Ae * V[next];
+      const double norm = absconvnorm(asmatrix(), y, &work);
+      if (work > polytopework || (norm > 1 + vertextolerance && int(V.size()) >= vertexbudget(int(A.size()), n))) {
+        p.vertices = asmatrix();
+        return p;  // not closed
+      }
+      if (norm > 1 + vertextolerance) {
+        V.push_back(y);
+      } else {
+        p.maxnorm = std::max(p.maxnorm, norm);
+      }
+    }
+  }
+  p.closed = true;
+  p.vertices = asmatrix();
+  return p;
+}
+
+// Singular values below this (relative to the largest) are those of a subspace.
+constexpr double subspacetolerance = 1e-13;
+// A polytope flatter than this is checked again in coordinates where it is round.
+constexpr double maxflatness = 10;
+constexpr int maxrounds = 4;
+
+Eigen::Index rankof(const Eigen::VectorXd& sv) {
+  Eigen::Index rank = 0;
+  while (rank < sv.size() && sv(rank) > subspacetolerance * sv(0)) ++rank;
+  return rank;
+}
+
+// The polytope grown, then, while it is full-dimensional but flat (its LP norms then blur the
+// thin directions), grown again from its vertices in the coordinates y = Sigma^-1 U^T x of its
+// SVD; the last round checks the images of all its vertices. Vertices in the coordinates of A.
+Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts) {
+  const Eigen::Index n = A[0].rows();
+  double work = 0;
+  Polytope p = growpolytope(A, starts, work);
+  Eigen::MatrixXd tox = Eigen::MatrixXd::Identity(n, n);  // x = tox y
+  Eigen::MatrixXd toy = tox;                               // y = toy x
+  for (int round = 0; p.closed; ++round) {
+    Eigen::JacobiSVD<Eigen::MatrixXd> svd(p.vertices, Eigen::ComputeFullU);
+    const Eigen::VectorXd sv = svd.singularValues();
+    if (rankof(sv) < n || sv(0) <= maxflatness * sv(n - 1)) break;
+    if (round == maxrounds) {
+      p.closed = false;  // still flat: no certificate
+      break;
+    }
+    const Eigen::MatrixXd R = sv.head(n).cwiseInverse().asDiagonal() * svd.matrixU().transpose();
+    const Eigen::MatrixXd Rinv = svd.matrixU() * sv.head(n).asDiagonal();
+    toy = R * toy;
+    tox = tox * Rinv;
+    Matrices Ay;
+    for (const auto& Ae : A) Ay.push_back(toy * Ae * tox);
+    std::vector<Eigen::VectorXd> vertices;
+    for (Eigen::Index i = 0; i < p.vertices.cols(); ++i) vertices.push_back(R * p.vertices.col(i));
+    p = growpolytope(Ay, vertices, work);
+  }
+  p.vertices = tox * p.vertices;
+  return p;
+}
+
+// max over e and the vertices v of ||A_e v|| in the polytope: the norm of every A_e in the
+// polytope's norm, computed where the polytope is round; infinite when it is not full-dimensional.
+double operatornorm(const Matrices& A, const Eigen::MatrixXd& V) {
+  const Eigen::Index n = A[0].rows();
+  if (V.cols() < n) return std::numeric_limits<double>::infinity();
+  Eigen::JacobiSVD<Eigen::MatrixXd> svd(V, Eigen::ComputeFullU);
+  const Eigen::VectorXd sv = svd.singularValues();
+  if (rankof(sv) < n) return std::numeric_limits<double>::infinity();
+  const Eigen::MatrixXd R = sv.head(n).cwiseInverse().asDiagonal() * svd.matrixU().transpose();
+  const Eigen::MatrixXd Rinv = svd.matrixU() * sv.head(n).asDiagonal();
+  const Eigen::MatrixXd W = R * V;
+  double norm = 0, work = 0;
+  for (const auto& Ae : A) {
+    const Eigen::MatrixXd images = R * Ae * Rinv * W;
+    for (Eigen::Index i = 0; i < W.cols(); ++i) {
+      norm = std::max(norm, absconvnorm(W, images.col(i), &work));
+      if (work > polytopework) return std::numeric_limits<double>::infinity();
+    }
+  }
+  return norm;
+}
+
+double twonorm(const Eigen::MatrixXd& A) {
+  if (A.rows() == 1) return std::abs(A(0, 0));
+  const Eigen::MatrixXd G = A.transpose() * A;
+  return std::sqrt(std::max(0.0, Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(G, Eigen::EigenvaluesOnly).eigenvalues().maxCoeff()));
+}
+
+// The upper bound from norms of products in the ellipsoidal norm of H = sum_t G_t,
+// G_0 = I, G_(t+1) = (1/d) sum_e A_e G_t A_e^T (A_e = B_e / scale), which approximates an
+// extremal norm for the A_e.
+double normbound(const Matrices& B, double lower) {
+  const Eigen::Index n = B[0].rows();
+  const double d = double(B.size());
+  double scale = lower;
+  if (!(lower > 0)) {
+    scale = 0;
+    for (const auto& Be : B) scale = std::max(scale, twonorm(Be));
+    if (scale == 0.0) return 0.0;
+  }
+  Matrices A;
+  for (const auto& Be : B) A.push_back(Be / scale);
+  Eigen::MatrixXd G = Eigen::MatrixXd::Identity(n, n), H = G;
+  for (int t = 0; t < 40; ++t) {
+    Eigen::MatrixXd next = Eigen::MatrixXd::Zero(n, n);
+    for (const auto& Ae : A) next += Ae * G * Ae.transpose() / d;
+    G = next;
+    if (G.norm() > 1e8 * H.norm()) break;
+    H += G;
+  }
+  Eigen::LLT<Eigen::MatrixXd> llt(H);
+  Eigen::MatrixXd L = llt.info() == Eigen::Success ? Eigen::MatrixXd(llt.matrixL()) : Eigen::MatrixXd::Identity(n, n);
+  Matrices C;
+  for (const auto& Ae : A) C.push_back(L.triangularView<Eigen::Lower>().solve(Ae * L));
+  // theta: the bound sought, just above the lower bound.
+  const double theta = lower > 0 ? (1 + 1e-7) : 0.0;
+  double best = std::numeric_limits<double>::infinity();
+  std::vector<Eigen::MatrixXd> level(1, Eigen::MatrixXd::Identity(n, n));
+  double work = 0;
+  const double perproduct = 10.0 * double(n) * double(n) * double(n) + 100;
+  for (int t = 1; !level.empty(); ++t) {
+    work += double(level.size() * C.size()) * perproduct;
+    if (level.size() * C.size() > maxlevel || work > normwork) break;
+    std::vector<Eigen::MatrixXd> alive;
+    double top = 0;
+    for (const auto& P : level)
+      for (const auto& Ce : C) {
+        Eigen::MatrixXd Q = P * Ce;
+        const double q = rootof(twonorm(Q), t);
+        if (q <= theta) continue;
+        top = std::max(top, q);
+        alive.push_back(std::move(Q));
+      }
+    best = std::min(best, std::max(theta, top));
+    level = std::move(alive);
+  }
+  return best * scale * (1 + 1e-12);
+}
+
+JsrBracket bracket(const Matrices& B, double enough) {
+  JsrBracket out;
+  const Eigen::Index n = B[0].rows();
+  if (n == 0) return out;
+  if (n == 1) {
+    for (int e = 0; e < int(B.size()); ++e) {
+      const double v = std::abs(B[std::size_t(e)](0, 0));
+      if (v > out.lower || out.product.empty()) {
+        out.lower = v;
+        out.product = {e};
+      }
+    }
+    out.upper = out.lower;
+    out.polytope = true;
+    return out;
+  }
+  Search s = lyndonsearch(B);
+  out.lower = s.best;
+  std::stable_sort(s.candidates.begin(), s.candidates.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
+  out.product = s.candidates.empty() ? std::vector<int>{0} : s.candidates.front().first;
+  if (out.lower >= enough) {
+    out.upper = std::numeric_limits<double>::infinity();
+    return out;
+  }
+  if (!(out.lower > 0)) {
+    out.upper = normbound(B, 0.0);
+    return out;
+  }
+  std::vector<Eigen::VectorXd> starts;
+  for (const auto& [word, value] : s.candidates) {
+    if (value < out.lower * (1 - tietolerance)) continue;
+    for (auto& v : leadingvectors(productof(B, word))) starts.push_back(v);
+  }
+  if (starts.empty()) {
+    out.upper = normbound(B, out.lower);
+    return out;
+  }
+  Matrices A;
+  for (const auto& Be : B) A.push_back(Be / out.lower);
+  Polytope p = closepolytope(A, starts);
+  out.vertices = int(p.vertices.cols());
+  if (!p.closed) {
+    const double onpolytope = out.lower * operatornorm(A, p.vertices) * (1 + 1e-10);
+    out.upper = std::min(onpolytope, normbound(B, out.lower));
+    return out;
+  }
+  const double onpolytope = out.lower * std::max(1.0, p.maxnorm) * (1 + 1e-10);
+  Eigen::JacobiSVD<Eigen::MatrixXd> svd(p.vertices, Eigen::ComputeFullU);
+  const Eigen::Index rank = rankof(svd.singularValues());
+  if (rank == n) {
+    out.upper = onpolytope;
+    out.polytope = true;
+    return out;
+  }
+  // The polytope closed in the invariant subspace S = span(U_S): the quotient acts on U_C.
+  const Eigen::MatrixXd US = svd.matrixU().leftCols(rank), UC = svd.matrixU().rightCols(n - rank);
+  Matrices quotient;
+  double leak = 0, size = 0;
+  for (const auto& Be : B) {
+    leak = std::max(leak, (UC.transpose() * Be * US).norm());
+    size = std::max(size, Be.norm());
+    quotient.push_back(UC.transpose() * Be * UC);
+  }
+  if (leak > 1e-8 * size) {
+    out.upper = normbound(B, out.lower);
+    return out;
+  }
+  JsrBracket q = bracket(quotient, enough);
+  out.upper = std::max(onpolytope, q.upper);
+  out.polytope = q.polytope;
+  if (q.lower > out.lower) {
+    out.lower = q.lower;
+    out.product = q.product;
+  }
+  return out;
+}
+
+}  // namespace
+
+double spectralradius(const Eigen::MatrixXd& A) {
+  if (A.rows() == 0) return 0.0;
+  if (A.rows() == 1) return std::abs(A(0, 0));
+  return Eigen::EigenSolver<Eigen::MatrixXd>(A, false).eigenvalues().cwiseAbs().maxCoeff();
+}
+
+JsrBracket jsrbracket(const std::vector<Eigen::MatrixXd>& B, double enough) {
+  if (B.empty()) return {};
+  return bracket(B, enough);
+}
+
+}  // namespace phiatint
