@@ -4,7 +4,7 @@
 #include <mutex>
 #include <new>
 
-#include "phiatint/analysis.h"
+#include "phiatint/options.h"
 #include "textio/console.h"
 #include "grid2d/grid2d.h"
 #include "python/pyrun.h"

@@ -13,14 +13,14 @@ constexpr Eigen::Index shownvalues = 12;
 
 }  // namespace
 
-std::vector<std::string> lineintwarnings(const MaskSum& sum, const LineIntegers& ints) {
+std::vector<std::string> lineintwarnings(const MaskSum& sum, const IntegerValues& ints) {
   // The sum's findings are the mask report's; only those of the integers are added here.
   MaskSum normalised = sum;
   normalised.hasdet = normalised.detdominant = true;
   return warnings(normalised, ints.eigs, ints.values);
 }
 
-void printlineintreport(std::FILE* out, const MaskSum& sum, const LineIntegers& ints) {
+void printlineintreport(std::FILE* out, const MaskSum& sum, const IntegerValues& ints) {
   const IntPoints& pts = ints.pts;
   const IntValues& values = ints.values;
   if (pts.box.xlo > pts.box.xhi) {

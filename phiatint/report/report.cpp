@@ -1,5 +1,4 @@
 #include "phiatint/report/report.h"
-#include <Eigen/Dense>
 
 #include "phiatint/mask/dilationmatrix.h"
 #include "phiatint/mask/masksum.h"
@@ -29,30 +28,6 @@ bool simple(const Spectrum& eigs, const IntValues& values) {
 }
 
 }  // namespace
-
-Spectrum intspectrum(const Eigen::MatrixXd& T, double scale) {
-  const double tol = laddertolerance * scale;
-  Spectrum eigs;
-  Eigen::EigenSolver<Eigen::MatrixXd> es(T, false);
-  Eigen::VectorXcd ev = es.eigenvalues();
-  eigs.eigenvalues = bymodulus(ev);
-  const Eigen::VectorXcd& sorted = eigs.eigenvalues;
-
-  bool anyother = false;
-  if (sorted.size() > 0) eigs.nearestone = sorted[0];
-  for (std::complex<double> l : sorted) {
-    if (std::abs(l - 1.0) < std::abs(eigs.nearestone - 1.0)) eigs.nearestone = l;
-    if (std::abs(l - 1.0) <= tol) {
-      ++eigs.atone;
-    } else if (!anyother || std::abs(l) > std::abs(eigs.largestother)) {
-      eigs.largestother = l;
-      anyother = true;
-    }
-  }
-  eigs.othersbelowone = !anyother || std::abs(eigs.largestother) < 1.0 - tol;
-
-  return eigs;
-}
 
 std::vector<std::string> sumwarnings(const MaskSum& sum) {
   std::vector<std::string> w;
@@ -187,14 +162,19 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
 
   printmasksum(out, sum);
 
-  std::fprintf(out, "\nThe operator T at the integer points (%lld x %lld):\n", pts.unknowns(), pts.unknowns());
-  std::fprintf(out, "Its eigenvalues of largest modulus: %s\n", list(eigs.eigenvalues, shownvalues).c_str());
-  std::fprintf(out, "Eigenvalue 1: %d eigenvalues at 1, %d independent eigenvectors", eigs.atone,
-               values.eigenspacedim);
-  if (values.eigenspacedim == 0)
-    std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", eigenvaluetext(eigs.nearestone).c_str());
-  else
-    std::fprintf(out, ": %s.\n", simple(eigs, values) ? "simple" : "not simple");
+  if (pts.empty()) {
+    // Under a dilation matrix the support of phi can lie between the integers.
+    std::fputs("\nThe support of phi holds no integer point.\n", out);
+  } else {
+    std::fprintf(out, "\nThe operator T at the integer points (%lld x %lld):\n", pts.unknowns(), pts.unknowns());
+    std::fprintf(out, "Its eigenvalues of largest modulus: %s\n", list(eigs.eigenvalues, shownvalues).c_str());
+    std::fprintf(out, "Eigenvalue 1: %d eigenvalues at 1, %d independent eigenvectors", eigs.atone,
+                 values.eigenspacedim);
+    if (values.eigenspacedim == 0)
+      std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", eigenvaluetext(eigs.nearestone).c_str());
+    else
+      std::fprintf(out, ": %s.\n", simple(eigs, values) ? "simple" : "not simple");
+  }
   if (sumrules > 0 && matrix) {
     std::fprintf(out, "Sum rules of order %d%s: the polynomials of degree below %d are combinations of the shifts of "
                  "phi.\n", sumrules, sumrules == maxsumrules ? " at least" : "", sumrules);

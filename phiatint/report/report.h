@@ -1,11 +1,7 @@
 // The check of a scaling mask, printed as a short report: the sum of the mask and its
 // eigenvalues, the eigenvalue 1 of the operator T at the integer points, the next eigenvalues
 // of T and the sum rules their ladder shows, and a plain-words warning for every finding that
-// makes the cascade unreliable.
-//
-// Sum rules of order m in two dimensions give T the eigenvalues 2^-a, a = 0..m-1, each at
-// least a+1 times (one eigenvector per monomial of degree a): the ladder 1; 1/2, 1/2;
-// 1/4 three times; ... (sumrules.h finds the order from the mask).
+// makes the cascade unreliable (spectrum.h says which eigenvalues the sum rules give T).
 #pragma once
 
 #include <complex>
@@ -17,25 +13,12 @@
 
 #include "phiatint/values/intoperator.h"
 #include "phiatint/values/intvalues.h"
+#include "phiatint/values/spectrum.h"
 #include "phiatint/mask/masksum.h"
 #include "phiatint/mask/sumrules.h"
 #include "phiatint/sobolev/transition.h"
 
 namespace phiatint {
-
-// An eigenvalue of T within this distance of 1, times the operator's scale, counts as 1; loose
-// enough for the splitting of a multiple eigenvalue by rounding.
-inline constexpr double laddertolerance = 1e-6;
-
-struct Spectrum {
-  Eigen::VectorXcd eigenvalues;  // of T, by decreasing modulus
-  int atone = 0;                 // eigenvalues counted as 1: the algebraic multiplicity
-  bool othersbelowone = true;    // every other eigenvalue has modulus below 1
-  std::complex<double> largestother = 0;  // the largest of the others in modulus
-  std::complex<double> nearestone = 0;    // the eigenvalue nearest 1
-};
-
-Spectrum intspectrum(const Eigen::MatrixXd& T, double scale);
 
 // The findings that make the cascade unreliable, one sentence each.
 std::vector<std::string> warnings(const MaskSum& sum, const Spectrum& eigs, const IntValues& values);

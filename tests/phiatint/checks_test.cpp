@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include "phiatint/analysis.h"
+#include "phiatint/run.h"
 #include "tests/phiatint/masks.h"
 #include "memory/membudget.h"
 #include "program/runerror.h"
@@ -223,6 +223,20 @@ TEST(Checks, NoEigenvalueOneAtAnyScale) {
   }
 }
 
+// phi(x) = phi(3x - (1, 1)) is the point mass at the fixed point (1/2, 1/2): under M = 3I the
+// box around the support of phi holds no integer point, so there are no values (status 2, the
+// report first, no file).
+TEST(Matrix, SupportBetweenTheIntegers) {
+  TempDir dir;
+  writefile(dir.file("point.txt"), "1 1 1 1\n0 0 1\n-1\n");
+  ProgramResult run = runprogram(PHIATINT, {"--matrix", "3", "0", "0", "3", "point.txt", "1", "phi.txt"}, dir.path);
+  EXPECT_EQ(run.status, 2) << run.out << run.err;
+  EXPECT_NE(run.out.find("0 integer points, 0 unknowns."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nThe support of phi holds no integer point.\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "phiatint: the support of phi holds no integer point, so there are no values at the integers.\n");
+  EXPECT_FALSE(fileexists(dir.file("phi.txt")));
+}
+
 // The dense matrices are booked before they are formed: the tensor cubic B-spline's (81
 // transition unknowns, 25 at the integer points: 345 KB booked) are refused under a cap of
 // 100 KB, which the mask itself fits many times over, and analysed under 1 MB; either way
@@ -231,9 +245,11 @@ TEST(Memory, DenseMatricesRefusedBeforeTheyAreFormed) {
   TempDir dir;
   const std::string path = dir.file("cubic.txt");
   writefile(path, masktext(tensor(cubic1(), cubic1())));
+  phiatint::Options o;
+  o.mask = path;
   textio::capmemory(100e3);
   try {
-    phiatint::analysemask2d(path.c_str(), 1);
+    phiatint::run(o, phiatint::readmask(o));
     ADD_FAILURE() << "not refused";
   } catch (const textio::RunError& e) {
     EXPECT_EQ(e.kind, textio::Kind::memory);
@@ -242,9 +258,9 @@ TEST(Memory, DenseMatricesRefusedBeforeTheyAreFormed) {
   }
   EXPECT_EQ(textio::memorybooked(), 0.0);
   textio::capmemory(1e6);
-  const phiatint::Analysis2D a = phiatint::analysemask2d(path.c_str(), 1);
+  const phiatint::Run a = phiatint::run(o, phiatint::readmask(o));
   textio::capmemory(1e300);
-  EXPECT_TRUE(a.sobolev.computed);
+  EXPECT_TRUE(a.analysis.sobolev.computed);
   EXPECT_EQ(textio::memorybooked(), 0.0);
 }
 
