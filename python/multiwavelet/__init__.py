@@ -106,23 +106,54 @@ def _box_and_values(start, maker):
     return start
 
 
-def _start_text(start, r):
+def _given(x):
+    return isinstance(x, (str, bytes, os.PathLike))
+
+
+def _mask2d_arg(mask, r):
+    """A mask as the run takes it: a file's name, or (support, coefficients) as values."""
+    if _given(mask):
+        return os.fsdecode(mask)
+    support, coeffs = mask
+    k1lo, k1hi, k2lo, k2hi = (int(v) for v in support)
+    if k1hi < k1lo or k2hi < k2lo:
+        raise ValueError("mask: the support %s has a high end below its low end" % (tuple(support),))
+    return (k1lo, k1hi, k2lo, k2hi), _checked("mask", support, coeffs, (k1hi - k1lo + 1, k2hi - k2lo + 1, r, r))
+
+
+def _start2d_arg(start, r):
+    if start is None or _given(start):
+        return None if start is None else os.fsdecode(start)
     box, values = _box_and_values(start, "phiatint")
     xlo, xhi, ylo, yhi = (int(v) for v in box)
     if xhi < xlo or yhi < ylo:
         raise ValueError("start: the box %s has a high end below its low end" % (tuple(box),))
-    v = _checked("start", box, values, (r, yhi - ylo + 1, xhi - xlo + 1))
-    lines = ["%d %d %d %d" % (xlo, xhi, ylo, yhi)]
-    for i in range(v.shape[2]):
-        for j in range(v.shape[1]):
-            lines.append("%d %d %s" % (i, j, " ".join(_number(x) for x in v[:, j, i])))
-    lines.append("-1")
-    return "\n".join(lines) + "\n"
+    return (xlo, xhi, ylo, yhi), _checked("start", box, values, (r, yhi - ylo + 1, xhi - xlo + 1))
+
+
+def _mask1d_arg(mask, r):
+    if _given(mask):
+        return os.fsdecode(mask)
+    support, coeffs = mask
+    low, high = (int(v) for v in support)
+    if high < low:
+        raise ValueError("mask: the support %s has a high end below its low end" % (tuple(support),))
+    return (low, high), _checked("mask", support, coeffs, (high - low + 1, r, r))
+
+
+def _start1d_arg(start, r):
+    if start is None or _given(start):
+        return None if start is None else os.fsdecode(start)
+    box, values = _box_and_values(start, "phiatint1d")
+    lo, hi = (int(v) for v in box)
+    if hi < lo:
+        raise ValueError("start: the range %s has a high end below its low end" % (tuple(box),))
+    return (lo, hi), _checked("start", box, values, (r, hi - lo + 1))
 
 
 class _Inputs:
-    """Names of input files: a name given stays; arrays are written to a scratch file in the
-    programs' format, removed when the call is done."""
+    """Names of input files for phiatint's calls: a name given stays; arrays are written to a
+    scratch file in the programs' format, removed when the call is done."""
 
     def __enter__(self):
         self._dir = None
@@ -153,23 +184,9 @@ def cascade2d(scaling, wavelet, r, n, ratio=1, start=None, variant="gridcasc"):
     if variant not in ("gridcasc", "gridjet"):
         raise ValueError('variant must be "gridcasc" or "gridjet", not %r' % (variant,))
     r, n, ratio = _arg("multiplicity", r), _arg("iteration", n), _arg("ratio", ratio)
-    with _Inputs() as inputs:
-        s = inputs.path(scaling, _mask2d_text, r, "scaling.txt")
-        w = inputs.path(wavelet, _mask2d_text, r, "wavelet.txt")
-        p = "" if start is None else inputs.path(start, _start_text, r, "phiatint.txt")
-        return Cascade2D(*_core.cascade2d(s, w, r, n, ratio, p, variant == "gridjet"))
-
-
-def _start1d_text(start, r):
-    box, values = _box_and_values(start, "phiatint1d")
-    lo, hi = (int(v) for v in box)
-    if hi < lo:
-        raise ValueError("start: the range %s has a high end below its low end" % (tuple(box),))
-    v = _checked("start", box, values, (r, hi - lo + 1))
-    lines = ["%d %d" % (lo, hi)]
-    lines += ["%d %s" % (i, " ".join(_number(x) for x in v[:, i])) for i in range(v.shape[1])]
-    lines.append("-1")
-    return "\n".join(lines) + "\n"
+    s, w = _mask2d_arg(scaling, r), _mask2d_arg(wavelet, r)
+    p = _start2d_arg(start, r)
+    return Cascade2D(*_core.cascade2d(s, w, r, n, ratio, p, variant == "gridjet"))
 
 
 def cascade1d(scaling, wavelet, r, n, dilation=2, start=None):
@@ -179,11 +196,9 @@ def cascade1d(scaling, wavelet, r, n, dilation=2, start=None):
     (r, hi - lo + 1), or phiatint1d()'s result; then the samples are psi's own values at the
     grid points j / dilation^n of its support, each at its own abscissa (linecasc with the file)."""
     r, n, dilation = _arg("multiplicity", r), _arg("iteration", n), _arg("dilation", dilation)
-    with _Inputs() as inputs:
-        s = inputs.path(scaling, _mask1d_text, r, "scaling.txt")
-        w = inputs.path(wavelet, _mask1d_text, r, "wavelet.txt")
-        p = "" if start is None else inputs.path(start, _start1d_text, r, "phiatint.txt")
-        return Cascade1D(*_core.cascade1d(s, w, r, n, dilation, p))
+    s, w = _mask1d_arg(scaling, r), _mask1d_arg(wavelet, r)
+    p = _start1d_arg(start, r)
+    return Cascade1D(*_core.cascade1d(s, w, r, n, dilation, p))
 
 
 def phiatint(scaling, r, matrix=None):
