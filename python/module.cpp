@@ -35,4 +35,5 @@ PYBIND11_MODULE(_core, m) {
   bindgrid(m);
   bindline(m);
   bindphiatint(m);
+  bindsurvey(m);
 }

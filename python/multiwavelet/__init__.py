@@ -23,7 +23,7 @@ import numpy as np
 from . import _core
 
 __all__ = ["Mask2D", "Mask1D", "Cascade2D", "Cascade1D", "read_mask2d", "read_mask1d", "cascade2d",
-           "cascade1d", "phiatint", "phiatint1d"]
+           "cascade1d", "phiatint", "phiatint1d", "survey", "family", "SurveyInterrupted"]
 
 Mask2D = namedtuple("Mask2D", "support coeffs")
 Mask2D.__doc__ = """A 2-D mask: support (k1lo, k1hi, k2lo, k2hi) and coeffs of shape
@@ -209,3 +209,7 @@ def phiatint1d(scaling, r, dilation=2):
     for w in result["warnings"]:
         warnings.warn(w, RuntimeWarning, stacklevel=2)
     return result
+
+
+from .family import family  # noqa: E402
+from .survey import SurveyInterrupted, survey  # noqa: E402
