@@ -146,7 +146,7 @@ def _arrays(records, rs):
         for i, rec in enumerate(records):
             sums[i] = np.array(rec["mask_sum"]) if "mask_sum" in rec else None
     out["mask_sum"] = sums
-    out["reason"] = np.array(["; ".join(rec.get("reasons", ())) for rec in records], dtype=np.str_)
+    out["reason"] = np.array(["\n".join(rec.get("reasons", ())) for rec in records], dtype=np.str_)
     return out
 
 
@@ -205,8 +205,8 @@ def survey(masks, r=None, dilation=2, matrix=None, workers=None, client=None, pr
     bound stands); analysed, mask_sum_fits (the sum has the eigenvalue |det M| and no other of
     its modulus), sobolev_exponent_is_bound, converges (in L2), stable_shifts, holder_exact,
     holder_is_lower_bound (the shifts are not stable), values_found (the values at the
-    integers vouched for) as booleans; mask_sum (..., r, r); reason (text, "" where every
-    number is given). A mask that fails has analysed False and the failure as its reason; it
+    integers vouched for) as booleans; mask_sum (..., r, r); reason (text: one line per number not
+    given, the report's line that says why; "" where every number is given). A mask that fails has analysed False and the failure as its reason; it
     never stops the survey. Ctrl-C stops it: SurveyInterrupted (a KeyboardInterrupt) carries
     the arrays of what was done."""
     entries = None
