@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pybind11/numpy.h>
@@ -19,6 +20,13 @@ namespace py = pybind11;
 // RuntimeWarning. A failed allocation anywhere ends the run as the programs end it (a RunError
 // of kind memory). Calls from several Python threads run one after the other.
 py::object captured(const std::function<py::object()>& call);
+
+// phiatint's refusal to vouch for values, with the report that says why: the exception's
+// attribute report in Python.
+struct ReportedError : textio::RunError {
+  std::string report;
+  ReportedError(const textio::RunError& e, std::string text) : textio::RunError(e), report(std::move(text)) {}
+};
 
 // The programs take their numbers as words of a command line.
 std::string word(int v);
