@@ -26,6 +26,7 @@ from concurrent.futures import ThreadPoolExecutor
 import numpy as np
 
 from . import _core
+from ._runs import _mask1d_text, _mask2d_text
 from .family import Family
 
 __all__ = ["survey", "SurveyInterrupted", "FLOAT_FIELDS", "BOOL_FIELDS"]
@@ -65,6 +66,8 @@ def _job(mask, r, matrix):
     try:
         if hasattr(mask, "support") and hasattr(mask, "coeffs"):
             support, coeffs = tuple(int(v) for v in mask.support), np.asarray(mask.coeffs, dtype=np.float64)
+            if coeffs.ndim == len(support) // 2:  # scalar coefficients, r = 1
+                coeffs = coeffs.reshape(coeffs.shape + (1, 1))
         elif isinstance(mask, tuple) and len(mask) == 2 and not isinstance(mask[0], np.ndarray) and np.ndim(mask[0]) == 1:
             support, coeffs = tuple(int(v) for v in mask[0]), np.asarray(mask[1], dtype=np.float64)
         else:
@@ -89,7 +92,6 @@ def _job(mask, r, matrix):
 
 def _analyse(job, dilation, matrix, scratch):
     """One mask's record (a dict of the findings and the list of reasons)."""
-    from . import _mask1d_text, _mask2d_text
     dims, source, r = job
     if not isinstance(source, str):
         path = os.path.join(scratch, "mask.txt")
