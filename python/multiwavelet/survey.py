@@ -26,6 +26,8 @@ from concurrent.futures import ThreadPoolExecutor
 import numpy as np
 
 from . import _core
+from ._cascades import mask_of
+from ._masks import Mask1D, Mask2D
 from ._runs import _mask1d_text, _mask2d_text
 from .family import Family
 
@@ -50,13 +52,20 @@ class SurveyInterrupted(KeyboardInterrupt):
         self.done = done
 
 
-def _multiplicity(coeffs):
-    return int(coeffs.shape[-1]) if coeffs.ndim >= 3 else 1
+def _kind(mask):
+    """Mask1D or Mask2D: a mask object's own; for a pair (support, coeffs) by the support's
+    length; for bare coefficients by their dimensions ((n) or (n, r, r) in 1-D)."""
+    if isinstance(mask, (Mask1D, Mask2D)):
+        return type(mask)
+    if isinstance(mask, tuple) and len(mask) == 2:
+        return Mask2D if np.size(mask[0]) == 4 else Mask1D
+    return Mask1D if np.ndim(mask) in (1, 3) else Mask2D
 
 
 def _job(mask, r, matrix):
     """What a worker needs for one mask, picklable: (dims, source, r), source a file name or
-    (support, coeffs); or ("failed", reason) for a mask that cannot be analysed at all."""
+    (support, coeffs); or ("failed", reason) for a mask that cannot be analysed at all. A mask
+    that is not a file is checked as phiatint1d() and phiatint() check it, in the same words."""
     if isinstance(mask, Family.Unmade):
         return ("failed", mask.reason)
     if isinstance(mask, (str, bytes, os.PathLike)):
@@ -64,30 +73,11 @@ def _job(mask, r, matrix):
             return ("failed", "a mask file needs the multiplicity r")
         return (2 if matrix is not None else 1, os.fsdecode(mask), int(r))
     try:
-        if hasattr(mask, "support") and hasattr(mask, "coeffs"):
-            support, coeffs = tuple(int(v) for v in mask.support), np.asarray(mask.coeffs, dtype=np.float64)
-            if coeffs.ndim == len(support) // 2:  # scalar coefficients, r = 1
-                coeffs = coeffs.reshape(coeffs.shape + (1, 1))
-        elif isinstance(mask, tuple) and len(mask) == 2 and not isinstance(mask[0], np.ndarray) and np.ndim(mask[0]) == 1:
-            support, coeffs = tuple(int(v) for v in mask[0]), np.asarray(mask[1], dtype=np.float64)
-        else:
-            # Bare coefficients from index 0: (n) or (n, r, r) in 1-D, (n1, n2) or (n1, n2, r, r) in 2-D.
-            coeffs = np.asarray(mask, dtype=np.float64)
-            if coeffs.ndim not in (1, 2, 3, 4):
-                return ("failed", "a mask of %d dimensions: coefficients are (n), (n, r, r), (n1, n2) or "
-                        "(n1, n2, r, r)" % coeffs.ndim)
-            if coeffs.ndim in (1, 2):
-                coeffs = coeffs.reshape(coeffs.shape + (1, 1))
-            support = tuple(v for n in coeffs.shape[:-2] for v in (0, n - 1))
+        kind = _kind(mask)
+        m, _ = mask_of(mask if isinstance(mask, (tuple, Mask1D, Mask2D)) else np.asarray(mask), r, kind, "mask")
     except (TypeError, ValueError) as e:
-        return ("failed", "not a mask: %s" % e)
-    if len(support) not in (2, 4):
-        return ("failed", "a support of %d integers: a 1-D mask has 2, a 2-D mask 4" % len(support))
-    rr = _multiplicity(coeffs)
-    if r is not None and rr != r:
-        return ("failed", "the mask's coefficients are %s, not r x r with r = %d" % (
-            " x ".join(str(v) for v in coeffs.shape[-2:]), r))
-    return (len(support) // 2, (support, coeffs), rr)
+        return ("failed", str(e) or type(e).__name__)
+    return (1 if kind is Mask1D else 2, (m.support, m.coeffs), m.r)
 
 
 def _analyse(job, dilation, matrix, scratch):

@@ -39,7 +39,7 @@ CASES_1D = [
     ("hat3 at dilation 2", hat3()),
     ("GHM", mw.read_mask1d(example("1d", "ghm_scaling.txt"), 2)),
     ("hermite", mw.read_mask1d(example("1d", "hermite_scaling.txt"), 2)),
-    ("a NaN", mw.Mask1D((0, 2), np.array([0.5, np.nan, 0.5]).reshape(3, 1, 1))),
+    ("a NaN", ((0, 2), np.array([0.5, np.nan, 0.5]).reshape(3, 1, 1))),
 ]
 
 
@@ -56,7 +56,8 @@ def single(mask, r, **kw):
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", RuntimeWarning)
         try:
-            return mw.phiatint1d(mask, r, **kw) if len(mask.support) == 2 else mw.phiatint(mask, r, **kw)
+            support, _ = mask
+            return mw.phiatint1d(mask, r, **kw) if len(support) == 2 else mw.phiatint(mask, r, **kw)
         except (ValueError, OSError) as e:
             return str(e)
 
@@ -103,8 +104,10 @@ def test_the_same_numbers_and_reasons_as_single_runs(tmp_path):
     s = mw.survey(masks, progress=False)
     assert s["sobolev_exponent"].shape == (len(masks),)
     for i, (name, mask) in enumerate(CASES_1D):
-        r = mask.coeffs.shape[-1]
+        r = tuple(mask)[1].shape[-1]
         check_against_single(s, i, mask, r)
+        if not s["analysed"][i]:
+            continue  # refused before the analysis, as phiatint1d() refuses it
         # Each reason is a line of the program's report, or the message it ends with.
         path = tmp_path / ("m%d.txt" % i)
         write_mask1d(path, mask)
