@@ -1,5 +1,5 @@
 #include "phiatint/sobolev/transition.h"
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "phiatint/sobolev/reachedcluster.h"
 #include "phiatint/sobolev/symmetricsequences.h"
 #include "phiatint/linalg/orderedschur.h"
+#include "phiatint/linalg/svd.h"
 #include "phiatint/thresholds.h"
 
 namespace phiatint {
@@ -206,7 +207,7 @@ Autocorrelation multipleautocorrelation(const LatticeMask& P, const Operator& op
   }
   Eigen::MatrixXd R(n, 2 * k);
   R << Q.leftCols(k).real(), Q.leftCols(k).imag();
-  Eigen::JacobiSVD<Eigen::MatrixXd> basis(R, Eigen::ComputeThinU);
+  const Svd basis = jacobisvdthinu(R);
   Eigen::MatrixXcd Ub = U, Qb = Q;
   for (Eigen::Index j = k - 1; j >= 0; --j) movedown(Ub, j, n - k + j, &Qb, nullptr);
   const int K = std::max(1, s.sumrules + 1);
@@ -214,20 +215,20 @@ Autocorrelation multipleautocorrelation(const LatticeMask& P, const Operator& op
   Eigen::MatrixXd A(2 * k, k);
   double noise = 0;
   for (int i = 0; i < k; ++i) {
-    const Eigen::VectorXd Phi = asequence(op, s, basis.matrixU().col(i));
+    const Eigen::VectorXd Phi = asequence(op, s, basis.U.col(i));
     const V0 v = formv0(P, op, s.window, fromwindow(Phi, s.window, P.r), epsilon, K);
     const Eigen::VectorXcd tail = (Qb.adjoint() * v.x.cast<C>()).tail(k) / v.x.norm();
     A.col(i) << tail.real(), tail.imag();
     Phis.push_back(Phi / v.x.norm());
     noise = std::max(noise, v.noise);
   }
-  Eigen::JacobiSVD<Eigen::MatrixXd> null(A, Eigen::ComputeFullV);
-  const Eigen::VectorXd sv = null.singularValues();
+  const Svd null = bdcsvdfullv(A);
+  const Eigen::VectorXd& sv = null.sigma;
   int nulls = 0;
   for (int i = 0; i < k; ++i)
     if (sv(i) <= noisefactor * noise) ++nulls;
   if (nulls != 1) return out;
-  const Eigen::VectorXd alpha = null.matrixV().col(k - 1);
+  const Eigen::VectorXd alpha = null.V.col(k - 1);
   Eigen::VectorXd Phi = Eigen::VectorXd::Zero(Phis[0].size());
   for (int i = 0; i < k; ++i) Phi += alpha(i) * Phis[std::size_t(i)];
   Phi /= Phi.norm();
