@@ -6,7 +6,6 @@
 #include <string>
 
 #include "fuzz/harness.h"
-#include "memory/membudget.h"
 #include "phiatint/run.h"
 
 namespace {
@@ -21,11 +20,10 @@ constexpr double densecap = 48.0 * 48 * 48 + 16384;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   setupharness();
   if (size < 1) return 0;
-  textio::capmemory(densecap);
   writescratch("m.txt", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   const int d = (2 + (data[0] >> 1) % 3) * (data[0] & 8 ? -1 : 1);
   std::vector<std::string> words = {"phiatint", "--1d", "m.txt", std::to_string(1 + data[0] % 2), std::to_string(d)};
   if (!(data[0] & 16)) words.push_back("p.txt");
-  callrun(phiatint::runphiatint, words);
+  callrun(phiatint::runphiatint, words, densecap);
   return 0;
 }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "fuzz/harness.h"
-#include "memory/membudget.h"
 #include "phiatint/run.h"
 
 namespace {
@@ -26,7 +25,6 @@ constexpr double densecap = 48.0 * 2 * 48 * 48 + 16384;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   setupharness();
   if (size < 1) return 0;
-  textio::capmemory(densecap);
   writescratch("m.txt", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   std::vector<std::string> words = {"phiatint"};
   const int m = (data[0] >> 1) & 7;
@@ -36,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // With an output file the report goes to standard output, which the harness silences.
   words.insert(words.end(), {"m.txt", std::to_string(1 + (data[0] & 1)), "p.txt"});
-  callrun(phiatint::runphiatint, words);
+  callrun(phiatint::runphiatint, words, densecap);
   return 0;
 }

@@ -26,7 +26,7 @@ Analysis analyse(const LatticeMask& P, bool matrix) {
   a.sum = checkmasksum(P);
   a.sumrules = a.sum.hasy ? sumruleorder(P, a.sum.y) : 0;
   a.sobolev = sobolevexponent(P, a.sum, a.sumrules);
-  if (!a.sobolev.computed) fail(2, a.sobolev.failure);
+  if (a.sobolev.state == SobolevState::failed) fail(2, a.sobolev.reason);
   if (P.dims == 1) {
     a.holder = holderexponent(P, a.sumrules, a.sobolev.stable);
     // No size check of its own: the transition operator's window, already checked, has at

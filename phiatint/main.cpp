@@ -25,12 +25,15 @@
 #include "phiatint/run.h"
 #include "program/conventions.h"
 #include "program/programend.h"
+#include "program/runcontext.h"
 
 int main(int argc, char** argv) {
   if (auto answered = textio::answerconvention("phiatint", phiatint::usagetext, argc, argv)) return *answered;
+  textio::RunContext context;
+  textio::RunScope scope(context);
   textio::startprogram();
   try {
-    return textio::endprogram(phiatint::runphiatint(argc, argv));
+    return textio::endprogram(phiatint::runphiatint(argc, argv, context));
   } catch (...) {
     return textio::endprogram(textio::runerrorof(std::current_exception()));
   }

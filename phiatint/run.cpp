@@ -1,6 +1,7 @@
 #include "phiatint/run.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "memory/membudget.h"
 #include "phiatint/mask/maskfile.h"
@@ -27,16 +28,16 @@ void writevalues(const Options& o, const Run& a, std::FILE* report) {
 }  // namespace
 
 LatticeMask readmask(const Options& o) {
-  // The mask's grids are booked as they are read.
-  textio::startbudget();
   if (o.dims == 1) return readlinemask(o.mask.c_str(), o.r, o.d);
   LatticeMask P = readscalingmask(o.mask.c_str(), o.r);
   if (o.matrix) P.m = *o.matrix;
   return P;
 }
 
-Run run(const Options& o, const LatticeMask& P) {
+Run run(const Options& o, std::optional<LatticeMask> mask, textio::RunContext& c) {
+  const textio::RunScope scope(c);
   textio::startbudget();
+  const LatticeMask P = mask ? std::move(*mask) : readmask(o);
   Run a;
   a.analysis = analyse(P, o.matrix.has_value());
   a.report = reporttext(a.analysis);
@@ -50,9 +51,9 @@ void requirevalues(const Run& run) {
   if (!values.found) fail(2, values.failure);
 }
 
-int runphiatint(int argc, char** argv) {
+int runphiatint(int argc, char** argv, textio::RunContext& c) {
   const Options o = parse(argc, argv);
-  const Run a = run(o, readmask(o));
+  const Run a = run(o, std::nullopt, c);
   std::FILE* report = o.dims == 1 || o.output ? stdout : stderr;
   std::fputs(a.report.c_str(), report);
   std::fflush(report);

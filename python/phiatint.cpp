@@ -2,6 +2,7 @@
 // dict.
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <pybind11/stl.h>
 
+#include "phiatint/refusals.h"
 #include "phiatint/report/report.h"
 #include "phiatint/run.h"
 #include "python/pyrun.h"
@@ -21,6 +23,15 @@ py::array_t<std::complex<double>> complexes(const Eigen::VectorXcd& v) {
   py::array_t<std::complex<double>> a(v.size());
   std::copy(v.data(), v.data() + v.size(), a.mutable_data());
   return a;
+}
+
+// phiatint's refusal, carrying the report it printed.
+[[noreturn]] void failwithreport(const std::string& failure, const std::string& report) {
+  try {
+    fail(2, failure);
+  } catch (const textio::RunError& e) {
+    throw ReportedError(e, report);
+  }
 }
 
 py::array_t<double> matrix(const Eigen::MatrixXd& M) {
@@ -38,9 +49,9 @@ void putsobolev(py::dict& out, const LatticeMask& P, const MaskSum& sum, int sum
   out["sum_rules"] = sumrules;
   out["transition_eigenvalues"] = complexes(s.eigenvalues);
   // No exponent: None (the report says why); a bound only: sobolev_exponent_is_bound.
-  out["rho"] = s.exponentgiven ? py::object(py::float_(s.rho)) : py::object(py::none());
-  out["sobolev_exponent"] = s.exponentgiven ? py::object(py::float_(s.exponent)) : py::object(py::none());
-  out["sobolev_exponent_is_bound"] = s.exponentgiven && s.atleast;
+  out["rho"] = s.given() ? py::object(py::float_(s.rho)) : py::object(py::none());
+  out["sobolev_exponent"] = s.given() ? py::object(py::float_(s.exponent)) : py::object(py::none());
+  out["sobolev_exponent_is_bound"] = s.state == SobolevState::bound;
   if (P.dims == 2)
     out["dilation_matrix"] = py::make_tuple(py::make_tuple(P.m[0], P.m[1]), py::make_tuple(P.m[2], P.m[3]));
   else
@@ -60,14 +71,6 @@ py::dict holderdict(const Holder& h) {
   d["exact"] = h.exact;
   d["lowerboundonly"] = h.lowerboundonly;
   return d;
-}
-
-// The run of the options, its values vouched for, with the GIL released.
-Run analysed(const Options& o) {
-  py::gil_scoped_release nogil;
-  Run a = run(o, readmask(o));
-  requirevalues(a);
-  return a;
 }
 
 // The keys of both dicts for the values at the integer points: points of the box at offset
@@ -108,34 +111,50 @@ py::dict phiatintdict(const Run& run) {
 }
 
 // matrix: the dilation matrix's four entries as phiatint --matrix takes them, or none for 2I.
+// The run of the options (checked as the program checks its words) in the call's context,
+// without the interpreter, its values vouched for (a refusal carries the report); then its dict.
+py::object analysed(const std::function<Options()>& options) {
+  Run a;
+  return captured(
+      [&](textio::RunContext& c) {
+        a = run(options(), std::nullopt, c);
+        if (!a.analysis.ints.values.found) failwithreport(a.analysis.ints.values.failure, a.report);
+      },
+      [&]() -> py::object { return phiatintdict(a); });
+}
+
 py::object phiatint2d(const std::string& path, int r, const std::vector<int>& matrix) {
-  return captured([&]() -> py::object {
-    Options o;
-    o.mask = path;
-    o.r = multiplicityof(word(r).c_str());
-    if (!matrix.empty()) {
-      if (matrix.size() != 4)
-        throw textio::RunError(-1, textio::Kind::argument, "Bad dilation matrix: it must have the four entries a, b, c, d.");
-      const std::string e[4] = {word(matrix[0]), word(matrix[1]), word(matrix[2]), word(matrix[3])};
-      const char* entries[4] = {e[0].c_str(), e[1].c_str(), e[2].c_str(), e[3].c_str()};
-      o.matrix = dilationmatrixof(entries);
-    }
-    return phiatintdict(analysed(o));
-  });
+  return analysed([&] { return phiatintoptions(path, r, matrix); });
 }
 
 py::object phiatint1d(const std::string& path, int r, int d) {
-  return captured([&]() -> py::object {
-    Options o;
-    o.dims = 1;
-    o.mask = path;
-    o.r = multiplicityof(word(r).c_str());
-    o.d = dilationof(word(d).c_str());
-    return phiatintdict(analysed(o));
-  });
+  return analysed([&] { return phiatintoptions1d(path, r, d); });
 }
 
 }  // namespace
+
+phiatint::Options phiatintoptions(const std::string& path, int r, const std::vector<int>& matrix) {
+  Options o;
+  o.mask = path;
+  o.r = multiplicityof(word(r).c_str());
+  if (!matrix.empty()) {
+    if (matrix.size() != 4)
+      throw textio::RunError(-1, textio::Kind::argument, "Bad dilation matrix: it must have the four entries a, b, c, d.");
+    const std::string e[4] = {word(matrix[0]), word(matrix[1]), word(matrix[2]), word(matrix[3])};
+    const char* entries[4] = {e[0].c_str(), e[1].c_str(), e[2].c_str(), e[3].c_str()};
+    o.matrix = dilationmatrixof(entries);
+  }
+  return o;
+}
+
+phiatint::Options phiatintoptions1d(const std::string& path, int r, int d) {
+  Options o;
+  o.dims = 1;
+  o.mask = path;
+  o.r = multiplicityof(word(r).c_str());
+  o.d = dilationof(word(d).c_str());
+  return o;
+}
 
 void bindphiatint(py::module_& m) {
   m.def("phiatint2d", &phiatint2d, py::arg("path"), py::arg("r"), py::arg("matrix") = std::vector<int>{});

@@ -1,8 +1,8 @@
 #include "phiatint/values/spectrum.h"
-#include <Eigen/Dense>
 
 #include <cmath>
 
+#include "phiatint/linalg/eigen.h"
 #include "phiatint/mask/masksum.h"
 
 namespace phiatint {
@@ -10,8 +10,7 @@ namespace phiatint {
 Spectrum intspectrum(const Eigen::MatrixXd& T, double scale) {
   const double tol = laddertolerance * scale;
   Spectrum eigs;
-  Eigen::EigenSolver<Eigen::MatrixXd> es(T, false);
-  Eigen::VectorXcd ev = es.eigenvalues();
+  Eigen::VectorXcd ev = eigenvalues(T);
   eigs.eigenvalues = bymodulus(ev);
   const Eigen::VectorXcd& sorted = eigs.eigenvalues;
 

@@ -14,6 +14,7 @@
 #include "gridcasc/gridcascrun.h"
 #include "linecasc/linecascrun.h"
 #include "phiatint/run.h"
+#include "program/runcontext.h"
 #include "program/runerror.h"
 #include "tests/common/runprogram.h"
 
@@ -30,7 +31,7 @@ const char* letters1 = "0 2\n0.5 abc\n";
 struct Case {
   const char* name;
   const char* program;
-  int (*run)(int, char**);
+  int (*run)(int, char**, textio::RunContext&);
   std::vector<std::string> args;
   textio::Kind kind;
 };
@@ -63,7 +64,8 @@ textio::RunError librarycall(const Case& c, const std::string& dir) {
   EXPECT_EQ(::chdir(dir.c_str()), 0);
   textio::RunError got(0, textio::Kind::usage, "no failure");
   try {
-    c.run(int(words.size()), argv.data());
+    textio::RunContext context;
+    c.run(int(words.size()), argv.data(), context);
   } catch (const textio::RunError& e) {
     got = e;
   }

@@ -8,6 +8,7 @@
 #include "phiatint/run.h"
 #include "tests/phiatint/masks.h"
 #include "memory/membudget.h"
+#include "program/runcontext.h"
 #include "program/runerror.h"
 #include "tests/common/runprogram.h"
 
@@ -247,21 +248,22 @@ TEST(Memory, DenseMatricesRefusedBeforeTheyAreFormed) {
   writefile(path, masktext(tensor(cubic1(), cubic1())));
   phiatint::Options o;
   o.mask = path;
-  textio::capmemory(100e3);
+  textio::RunContext small;
+  small.memory.cap = 100e3;
   try {
-    phiatint::run(o, phiatint::readmask(o));
+    phiatint::run(o, std::nullopt, small);
     ADD_FAILURE() << "not refused";
   } catch (const textio::RunError& e) {
     EXPECT_EQ(e.kind, textio::Kind::memory);
     EXPECT_EQ(e.status, 1);
     EXPECT_EQ(e.message, "Could not allocate memery!");
   }
-  EXPECT_EQ(textio::memorybooked(), 0.0);
-  textio::capmemory(1e6);
-  const phiatint::Run a = phiatint::run(o, phiatint::readmask(o));
-  textio::capmemory(1e300);
-  EXPECT_TRUE(a.analysis.sobolev.computed);
-  EXPECT_EQ(textio::memorybooked(), 0.0);
+  EXPECT_EQ(small.memory.committed, 0.0);
+  textio::RunContext enough;
+  enough.memory.cap = 1e6;
+  const phiatint::Run a = phiatint::run(o, std::nullopt, enough);
+  EXPECT_NE(a.analysis.sobolev.state, phiatint::SobolevState::failed);
+  EXPECT_EQ(enough.memory.committed, 0.0);
 }
 
 }  // namespace
