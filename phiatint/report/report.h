@@ -32,6 +32,11 @@ std::vector<std::string> sumwarnings(const MaskSum& sum);
 void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,
                  const IntValues& values, const Sobolev& sobolev, const LatticeMask* matrix = nullptr);
 
+// The lines on the spectrum of T at the integer points (after the heading that names them): its
+// eigenvalues of largest modulus and its eigenvalue 1; and the line on the values, when found.
+void printintspectrum(std::FILE* out, const Spectrum& eigs, const IntValues& values);
+void printvaluesfound(std::FILE* out, const IntValues& values);
+
 // The report of a 1-D mask: its sum, the sum rules, the transition operator and the exponent.
 // An eigenvalue as the reports print it: "%.10g", with "%+.10gi" where it is not real.
 std::string eigenvaluetext(std::complex<double> l);
