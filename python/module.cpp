@@ -38,4 +38,5 @@ PYBIND11_MODULE(_core, m) {
   bindgrid(m);
   bindline(m);
   bindphiatint(m);
+  bindsurvey(m);
 }

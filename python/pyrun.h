@@ -45,6 +45,7 @@ py::array_t<double> zeros(const std::vector<py::ssize_t>& shape);
 void bindgrid(py::module_& m);
 void bindline(py::module_& m);
 void bindphiatint(py::module_& m);
+void bindsurvey(py::module_& m);
 
 // The multiplicity check of the two-dimensional programs, with their message.
 void checkmultiplicity(int r);

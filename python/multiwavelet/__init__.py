@@ -9,7 +9,8 @@ phi's values at the integers found by phiatint's analysis. cascade1d and cascade
 doubles that linecasc, gridcasc and gridjet write to their data files, computed by the same
 routines; their default start is the exact one too, start="unit" the programs' own start.
 phiatint and phiatint1d are phiatint's check of a scaling mask (values at the integers, sum
-rules, Sobolev and Hoelder exponents).
+rules, Sobolev and Hoelder exponents); survey runs that analysis over many masks, a family of
+them over a grid of its parameters, on every core or on a dask cluster.
 
 A mask is a mask file (with r) or a Mask1D / Mask2D, made from arrays or, in 1-D, from a
 PyWavelets-style filter bank (Mask1D.from_filter(rec_lo), filter_bank_masks(bank)).
@@ -25,10 +26,12 @@ from ._masks import Mask1D, Mask2D, filter_bank_masks
 from ._results import Cascade1D, Cascade2D, Wavefun1D, Wavefun2D
 from ._version import __version__
 from ._wavefun import wavefun, wavefun2d
+from .family import family
+from .survey import SurveyInterrupted, survey
 
 __all__ = ["wavefun", "wavefun2d", "cascade1d", "cascade2d", "phiatint", "phiatint1d", "Mask1D", "Mask2D",
            "filter_bank_masks", "read_mask1d", "read_mask2d", "Wavefun1D", "Wavefun2D", "Cascade1D",
-           "Cascade2D", "__version__"]
+           "Cascade2D", "survey", "family", "SurveyInterrupted", "__version__"]
 
 
 def __dir__():
