@@ -37,22 +37,34 @@ def family2d(count):
     return [mw.Mask2D((0, 4, 0, 4), ((1 - t) * hat + t * cubic).reshape(5, 5, 1, 1)) for t in np.linspace(0, 1, count)]
 
 
+def hermite1d(count):
+    # The cubic Hermite pair's scaling mask (r = 2) at count shifts of its support: the whole
+    # analysis (values, sum rules, Sobolev and Hoelder exponents) each time, some 0.3 s.
+    h = mw.read_mask1d(os.path.join(EXAMPLES, "1d", "hermite_scaling.txt"), 2)
+    lo, hi = h.support
+    return [mw.Mask1D((lo + k, hi + k), h.coeffs) for k in range(count)]
+
+
 WAV1 = os.path.join(EXAMPLES, "1d", "bspline3_wavelet.txt")
 WAV2 = os.path.join(EXAMPLES, "2d", "bspline3_wavelet.txt")
 CALLS = [
-    ("cascade1d n=19", family1d, lambda m: mw.cascade1d(m, WAV1, 1, 19)),
-    ("cascade2d n=10", family2d, lambda m: mw.cascade2d(m, WAV2, 1, 10)),
+    ("cascade1d n=19 (exact start)", family1d, lambda m: mw.cascade1d(m, WAV1, 1, 19)),
+    ("cascade2d n=9 (exact start)", family2d, lambda m: mw.cascade2d(m, WAV2, 1, 9)),
+    ("cascade1d n=19 unit start", family1d, lambda m: mw.cascade1d(m, WAV1, 1, 19, start="unit")),
+    ("cascade2d n=9 unit start", family2d, lambda m: mw.cascade2d(m, WAV2, 1, 9, start="unit")),
     ("phiatint1d", family1d, lambda m: mw.phiatint1d(m, 1)),
+    ("phiatint1d Hermite r=2", hermite1d, lambda m: mw.phiatint1d(m, 2)),
 ]
 
 
 def same(a, b):
     if isinstance(a, dict):
         return a.keys() == b.keys() and all(same(a[k], b[k]) for k in a)
-    if isinstance(a, (tuple, list)):
-        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
     if isinstance(a, np.ndarray):
         return np.array_equal(a, b, equal_nan=True)
+    if isinstance(a, (tuple, list)) or hasattr(a, "__iter__") and not isinstance(a, str):
+        a, b = list(a), list(b)  # the results' named records, lists
+        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
     return a == b or (a != a and b != b)
 
 
