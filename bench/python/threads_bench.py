@@ -4,7 +4,10 @@ one Python thread and once on a pool of 8, each run on one core (OMP_NUM_THREADS
 so the speed-up is what the calls gain by running side by side with the interpreter free. The
 results of the pool are checked against the serial ones, bit for bit.
 
-    PYTHONPATH=build/python /usr/bin/python3 bench/python/threads_bench.py [threads] [masks]
+    PYTHONPATH=build/python /usr/bin/python3 bench/python/threads_bench.py [threads] [masks] [repeats]
+
+Each time is the best of repeats (default 3): on a machine shared with other work the best one
+is the nearest to what the calls cost.
 """
 
 import os
@@ -21,6 +24,7 @@ import multiwavelet as mw  # noqa: E402
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 THREADS = int(sys.argv[1]) if len(sys.argv) > 1 else 8
 MASKS = int(sys.argv[2]) if len(sys.argv) > 2 else 48
+REPEATS = int(sys.argv[3]) if len(sys.argv) > 3 else 3
 
 
 def family1d(count):
@@ -69,19 +73,23 @@ def same(a, b):
 
 
 def main():
+    print("load average before: %.1f %.1f %.1f, %d processors" % (os.getloadavg() + (os.cpu_count(),)))
     print("| call | masks | 1 thread (s) | %d threads (s) | speed-up |" % THREADS)
     print("| --- | --- | --- | --- | --- |")
     for name, family, call in CALLS:
         masks = family(MASKS)
         call(masks[0])  # warm: the module loaded, the pages touched once
-        t0 = time.perf_counter()
-        serial = [call(m) for m in masks]
-        t1 = time.perf_counter()
-        with ThreadPoolExecutor(THREADS) as pool:
-            pooled = list(pool.map(call, masks))
-        t2 = time.perf_counter()
-        assert all(same(a, b) for a, b in zip(serial, pooled)), name + ": the pool's results differ"
-        print("| %s | %d | %.2f | %.2f | %.1f |" % (name, MASKS, t1 - t0, t2 - t1, (t1 - t0) / (t2 - t1)))
+        alone = pooled = float("inf")
+        for _ in range(REPEATS):
+            t0 = time.perf_counter()
+            serial = [call(m) for m in masks]
+            t1 = time.perf_counter()
+            with ThreadPoolExecutor(THREADS) as pool:
+                side = list(pool.map(call, masks))
+            t2 = time.perf_counter()
+            assert all(same(a, b) for a, b in zip(serial, side)), name + ": the pool's results differ"
+            alone, pooled = min(alone, t1 - t0), min(pooled, t2 - t1)
+        print("| %s | %d | %.2f | %.2f | %.1f |" % (name, MASKS, alone, pooled, alone / pooled), flush=True)
 
 
 if __name__ == "__main__":
