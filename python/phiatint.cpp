@@ -110,7 +110,6 @@ py::dict phiatintdict(const Run& run) {
   return out;
 }
 
-// matrix: the dilation matrix's four entries as phiatint --matrix takes them, or none for 2I.
 // The run of the options (checked as the program checks its words) in the call's context,
 // without the interpreter, its values vouched for (a refusal carries the report); then its dict.
 py::object analysed(const std::function<Options()>& options) {
@@ -123,6 +122,7 @@ py::object analysed(const std::function<Options()>& options) {
       [&]() -> py::object { return phiatintdict(a); });
 }
 
+// matrix: the dilation matrix's four entries as phiatint --matrix takes them, or none for 2I.
 py::object phiatint2d(const std::string& path, int r, const std::vector<int>& matrix) {
   return analysed([&] { return phiatintoptions(path, r, matrix); });
 }

@@ -224,6 +224,36 @@ TEST(Checks, NoEigenvalueOneAtAnyScale) {
   }
 }
 
+// The run takes a mask handed in as values as it takes the mask's file: the same report and the
+// same PhiatInt text. The hat's phi is 1 at its centre and 0 at the other integers (the tensor
+// hat's at (1, 1) of [0,2]^2, the 1-D hat's at 1 of [0,2]).
+TEST(Run, MaskValuesAsTheFileGivesThem) {
+  TempDir dir;
+  const double h[3] = {0.5, 1, 0.5};
+  struct Case {
+    int dims;
+    std::string text, file;
+  };
+  for (const Case& k : {Case{2, masktext(tensor(hat1(), hat1())), "0 2 0 2\n1 1 1\n-1\n"},
+                        Case{1, masktext(hat1()), "0 2\n1 1\n-1\n"}}) {
+    writefile(dir.file("hat.txt"), k.text);
+    phiatint::Options o;
+    o.dims = k.dims;
+    o.mask = dir.file("hat.txt");
+    phiatint::LatticeMask P;
+    P.dims = k.dims;
+    P.box = k.dims == 2 ? phiatint::Box{0, 2, 0, 2} : phiatint::Box{0, 2, 0, 0};
+    for (int k1 = 0; k1 < 3; ++k1)
+      for (int k2 = 0; k2 < (k.dims == 2 ? 3 : 1); ++k2) P.values.push_back(k.dims == 2 ? h[k1] * h[k2] : h[k1]);
+    textio::RunContext fromfile, fromvalues;
+    const phiatint::Run read = phiatint::run(o, std::nullopt, fromfile);
+    const phiatint::Run given = phiatint::run(o, P, fromvalues);
+    EXPECT_EQ(read.values, k.file);
+    EXPECT_EQ(given.values, k.file);
+    EXPECT_EQ(given.report, read.report);
+  }
+}
+
 // phi(x) = phi(3x - (1, 1)) is the point mass at the fixed point (1/2, 1/2): under M = 3I the
 // box around the support of phi holds no integer point, so there are no values (status 2, the
 // report first, no file).
