@@ -26,7 +26,7 @@ if [ "${1:-}" != example ]; then
   # survey() on a dask cluster, and its test.
   /usr/bin/python3 -c 'import distributed' 2>/dev/null || need+=(python3-distributed)
   # pip install --no-build-isolation in a venv, and the package's checks.
-  /usr/bin/python3 -c 'import setuptools, venv, ensurepip' 2>/dev/null || need+=(python3-setuptools python3-venv)
+  /usr/bin/python3 -c 'import setuptools, wheel, venv, ensurepip' 2>/dev/null || need+=(python3-setuptools python3-wheel python3-venv)
   command -v dpkg-deb >/dev/null || need+=(dpkg-dev)
   command -v lintian >/dev/null || need+=(lintian)
 fi
