@@ -1,10 +1,9 @@
-// The console of a call: the libraries' console pointed at scratch files while the call runs.
+// The context of a call: its console on scratch files, its own budget and files.
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <new>
 
-#include "phiatint/analysis.h"
+#include "program/runcontext.h"
 #include "textio/console.h"
 #include "grid2d/grid2d.h"
 #include "python/pyrun.h"
@@ -55,25 +54,22 @@ py::array_t<double> zeros(const std::vector<py::ssize_t>& shape) {
   return a;
 }
 
-namespace {
-
-// One call at a time: the console and the memory budget are the process's. Waiting for it
-// releases the interpreter, so that the call holding it can finish.
-std::mutex callrunning;
-
-}  // namespace
+py::array_t<double> handover(std::vector<double>&& values, const std::vector<py::ssize_t>& shape) {
+  auto* owned = new std::vector<double>(std::move(values));
+  py::capsule owner(owned, [](void* p) { delete static_cast<std::vector<double>*>(p); });
+  return py::array_t<double>(shape, owned->data(), owner);
+}
 
 py::object captured(const std::function<py::object()>& call) {
-  std::unique_lock<std::mutex> hold(callrunning, std::defer_lock);
-  {
-    py::gil_scoped_release nogil;
-    hold.lock();
-  }
   try {
+    // Each call is a run of its own: its budget, its console, its files; calls from several
+    // Python threads run side by side.
     Capture capture;
+    textio::RunContext context;
+    context.console = {capture.out.get(), capture.err.get()};
     py::object result;
     {
-      textio::ConsoleTarget target({capture.out.get(), capture.err.get()});
+      textio::RunScope scope(context);
       result = call();
     }
     const std::string warnings = capture.warnings();
@@ -85,9 +81,24 @@ py::object captured(const std::function<py::object()>& call) {
   }
 }
 
-void checkmultiplicity(int r) { phiatint::multiplicityof(word(r).c_str()); }
+py::object captured(const std::function<void(textio::RunContext&)>& compute, const std::function<py::object()>& make) {
+  return captured([&]() -> py::object {
+    {
+      py::gil_scoped_release nogil;
+      compute(textio::thisrun());
+    }
+    return make();
+  });
+}
 
-Words::Words(std::vector<std::string> w) : words(std::move(w)) {
-  for (std::string& s : words) argv.push_back(s.data());
-  argv.push_back(nullptr);
+std::vector<double> doublesof(const py::handle& a) {
+  const auto values = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(a);
+  if (!values) throw py::type_error("the values must be an array of numbers");
+  return std::vector<double>(values.data(), values.data() + values.size());
+}
+
+void checkmultiplicity(int r) {
+  if (r < 1 || r > grid2d::maxmultiplicity)
+    throw textio::RunError(-1, textio::Kind::argument,
+                           "Bad multiplicity \"" + std::to_string(r) + "\": it must be an integer from 1 to 79.");
 }
