@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
   try {
     return textio::endprogram(linecasc::runlinecasc(argc, argv));
   } catch (...) {
-    return textio::endprogram(textio::runerrorof(std::current_exception()));
+    return textio::endprogram(std::current_exception());
   }
 }

@@ -127,6 +127,6 @@ int main(int argc, char** argv) {
   try {
     return textio::endprogram(run(argc, argv));
   } catch (...) {
-    return textio::endprogram(textio::runerrorof(std::current_exception()));
+    return textio::endprogram(std::current_exception());
   }
 }

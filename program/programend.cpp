@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "textio/outfile.h"
 #include "textio/progress.h"
@@ -17,14 +18,20 @@ namespace {
 // allocation and, like one, leaves no data file.
 bool running = false;
 
-void onexit() {
-  discardopenfiles();
-  if (!running) return;
+// A run that found no memory: no data file left, the transcript, then the line. Allocates
+// nothing.
+void endwithoutmemory() {
   running = false;
+  discardopenfiles();
   discardfinishedfiles();
   eraseprogress();
   std::fflush(stdout);
   std::fputs("Could not allocate memery!\n", stderr);
+}
+
+void onexit() {
+  discardopenfiles();
+  if (running) endwithoutmemory();
 }
 
 // Writes out what standard output holds; false, with the reason, when it cannot be written (a
@@ -74,6 +81,15 @@ int endprogram(const RunError& e) {
   std::fputs("\n", stderr);
   std::fflush(stdout);
   return e.status;
+}
+
+int endprogram(std::exception_ptr e) {
+  try {
+    return endprogram(runerrorof(e));
+  } catch (const std::bad_alloc&) {
+    endwithoutmemory();
+    return 1;  // memoryfailure().status
+  }
 }
 
 }  // namespace textio

@@ -4,6 +4,8 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,8 @@ using namespace phiatint;
 
 namespace {
 
-// What a report routine prints, as text.
+// What a report routine prints, as text. The stream grows in memory: a write or the last flush
+// that finds none fails, and the report it leaves is cut short (or empty), never handed on.
 template <class Print>
 std::string reporttext(Print print) {
   char* text = nullptr;
@@ -27,10 +30,11 @@ std::string reporttext(Print print) {
   std::FILE* f = ::open_memstream(&text, &size);
   if (!f) throw std::bad_alloc();
   print(f);
-  std::fclose(f);
-  std::string s(text, size);
-  std::free(text);
-  return s;
+  const bool written = !std::ferror(f);
+  const bool closed = std::fclose(f) == 0;
+  std::unique_ptr<char, decltype(&std::free)> hold(text, &std::free);
+  if (!written || !closed || text == nullptr || size == 0) throw std::bad_alloc();
+  return std::string(text, size);
 }
 
 py::array_t<std::complex<double>> complexes(const Eigen::VectorXcd& v) {

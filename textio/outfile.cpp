@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,16 +16,21 @@
 namespace textio {
 namespace {
 
+// The two lists live in static storage and are never destroyed: an exit handler walks them
+// after the static destructors, and its call may be their first use, which then allocates
+// nothing (an empty vector holds no block).
+
 // The files of the run that are not finished: a run that ends early leaves none of them behind.
-// Never destroyed: an exit handler walks it after the static destructors.
 std::vector<OutFile*>& openfiles() {
-  static std::vector<OutFile*>* files = new std::vector<OutFile*>;
+  alignas(std::vector<OutFile*>) static unsigned char storage[sizeof(std::vector<OutFile*>)];
+  static std::vector<OutFile*>* files = new (storage) std::vector<OutFile*>;
   return *files;
 }
 
 // The regular files the run has finished, by the path removed.
 std::vector<std::string>& finishedfiles() {
-  static std::vector<std::string>* files = new std::vector<std::string>;
+  alignas(std::vector<std::string>) static unsigned char storage[sizeof(std::vector<std::string>)];
+  static std::vector<std::string>* files = new (storage) std::vector<std::string>;
   return *files;
 }
 

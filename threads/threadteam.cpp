@@ -6,7 +6,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -29,8 +28,8 @@ void runteam(int threads, const std::function<void(int worker)>& body) {
   for (int t = 1; t < threads; ++t) {
     try {
       team.emplace_back(guarded, t);
-    } catch (const std::system_error&) {
-      break;  // the threads started share the work
+    } catch (...) {
+      break;  // no thread, or no memory for one or its place: the threads started share the work
     }
   }
   guarded(0);
