@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "program/runcontext.h"
 #include "textio/outfile.h"
 #include "textio/progress.h"
 #include "program/signals.h"
@@ -13,25 +14,27 @@
 namespace textio {
 namespace {
 
-// Set from startprogram to endprogram: an exit between them is the threading runtime giving
-// up on its own (out of memory, a thread it cannot create), which ends the run as a failed
-// allocation and, like one, leaves no data file.
-bool running = false;
+// The program's run, for the exit handler. Its running flag is set from startprogram to
+// endprogram: an exit between them is the threading runtime giving up on its own (out of memory,
+// a thread it cannot create), which ends the run as a failed allocation and, like one, leaves no
+// data file.
+RunContext* program = nullptr;
 
 // A run that found no memory: no data file left, the transcript, then the line. Allocates
 // nothing.
-void endwithoutmemory() {
-  running = false;
-  discardopenfiles();
-  discardfinishedfiles();
+void endwithoutmemory(RunContext& run) {
+  run.running = false;
+  discardfinishedfiles(run);
   eraseprogress();
   std::fflush(stdout);
   std::fputs("Could not allocate memery!\n", stderr);
 }
 
 void onexit() {
-  discardopenfiles();
-  if (running) endwithoutmemory();
+  if (!program) return;
+  RunScope scope(*program);
+  discardopenfiles(*program);
+  if (program->running) endwithoutmemory(*program);
 }
 
 // Writes out what standard output holds; false, with the reason, when it cannot be written (a
@@ -50,13 +53,15 @@ void reportconsole(int reason) {
 }  // namespace
 
 void startprogram() {
+  program = &thisrun();
   std::atexit(onexit);
   catchsignals();
-  running = true;
+  program->running = true;
 }
 
 int endprogram(int status) {
-  running = false;
+  thisrun().running = false;
+  program = nullptr;
   int reason = 0;
   if (consolewritten(reason)) return status;
   reportconsole(reason);
@@ -64,7 +69,8 @@ int endprogram(int status) {
 }
 
 int endprogram(const RunError& e) {
-  running = false;
+  thisrun().running = false;
+  program = nullptr;
   // A run that found no memory leaves no data file at all, the finished ones included.
   if (e.kind == Kind::memory) discardfinishedfiles();
   eraseprogress();
@@ -87,7 +93,9 @@ int endprogram(std::exception_ptr e) {
   try {
     return endprogram(runerrorof(e));
   } catch (const std::bad_alloc&) {
-    endwithoutmemory();
+    RunContext& run = thisrun();
+    program = nullptr;
+    endwithoutmemory(run);
     return 1;  // memoryfailure().status
   }
 }

@@ -1,12 +1,14 @@
 #include <cstdint>
 #include "phiatint/holder/holder.h"
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "phiatint/holder/jsr.h"
+#include "phiatint/linalg/qr.h"
+#include "phiatint/linalg/svd.h"
 
 namespace phiatint {
 
@@ -61,10 +63,10 @@ Eigen::MatrixXd differencestencils(int blocks, int r, int k) {
 // The columns of U (from an SVD of A) whose singular values exceed tol.
 Eigen::MatrixXd range(const Eigen::MatrixXd& A, double tol) {
   if (A.cols() == 0) return Eigen::MatrixXd(A.rows(), 0);
-  Eigen::JacobiSVD<Eigen::MatrixXd> svd(A, Eigen::ComputeThinU);
+  const Svd svd = jacobisvdthinu(A);
   Eigen::Index rank = 0;
-  while (rank < svd.singularValues().size() && svd.singularValues()(rank) > tol) ++rank;
-  return svd.matrixU().leftCols(rank);
+  while (rank < svd.sigma.size() && svd.sigma(rank) > tol) ++rank;
+  return svd.U.leftCols(rank);
 }
 
 // An orthonormal basis of the smallest subspace holding the columns of S that every T_e maps
@@ -82,8 +84,7 @@ Eigen::MatrixXd invariantclosure(const Matrices& T, const Eigen::MatrixXd& S, do
       if (fresh.cols() == 0) continue;
       Eigen::MatrixXd joined(Q.rows(), Q.cols() + fresh.cols());
       joined << Q, fresh;
-      Eigen::HouseholderQR<Eigen::MatrixXd> qr(joined);
-      Q = qr.householderQ() * Eigen::MatrixXd::Identity(joined.rows(), joined.cols());
+      Q = thinq(joined);
       grew = true;
     }
   }
