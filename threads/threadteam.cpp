@@ -18,6 +18,12 @@ int teamthreads() {
   return fitted > 0 ? fitted : std::max(1, omp_get_max_threads());
 }
 
+void takeexceptionstate() {
+  // The query is pure: only a use of its answer makes the call.
+  volatile int pending = std::uncaught_exceptions();
+  (void)pending;
+}
+
 void runteam(int threads, const std::function<void(int worker)>& body) {
   std::mutex lock;
   std::exception_ptr first;
@@ -25,6 +31,7 @@ void runteam(int threads, const std::function<void(int worker)>& body) {
   RunContext* run = boundrun();
   auto guarded = [&](int worker) {
     RunScope scope(run);
+    takeexceptionstate();
     try {
       body(worker);
     } catch (...) {

@@ -15,6 +15,12 @@ namespace textio {
 // every processor the process may run on.
 int teamthreads();
 
+// The C++ runtime keeps the state of a thrown exception in storage that each thread of a module
+// the interpreter loads gets on first use, from an allocation whose failure ends the process.
+// Taken at once (at the module's import, at a thread's start), while there is memory, a failed
+// allocation later is an exception like any other.
+void takeexceptionstate();
+
 // body(worker) on up to `threads` threads, the caller being worker 0, each working for the
 // caller's run (program/runcontext.h); returns when all have ended. Where a thread cannot be started the others do its share. The first exception a body
 // throws is thrown again once every thread has ended.
