@@ -10,6 +10,7 @@
 #include "textio/outfile.h"
 #include "textio/progress.h"
 #include "program/signals.h"
+#include "threads/threads.h"
 
 namespace textio {
 namespace {
@@ -19,6 +20,11 @@ namespace {
 // a thread it cannot create), which ends the run as a failed allocation and, like one, leaves no
 // data file.
 RunContext* program = nullptr;
+
+// The OpenMP runtime the programs once linked said, when it was loaded, that OMP_NUM_THREADS was
+// of another form: the same line comes first on standard error still, --help and --version
+// included.
+[[maybe_unused]] const bool threadsettingread = (warnmalformedthreads(), true);
 
 // A run that found no memory: no data file left, the transcript, then the line. Allocates
 // nothing.

@@ -6,8 +6,6 @@ need=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 command -v clang++ >/dev/null || need+=(clang)
-# OpenMP for the clang build of the fuzz targets (g++ brings its own libgomp).
-[ -f /usr/lib/llvm-14/lib/libomp.so ] || need+=(libomp-14-dev)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 [ -d /usr/include/eigen3 ] || need+=(libeigen3-dev)

@@ -1,8 +1,7 @@
 #include "threads/threadteam.h"
 
 #include "program/runcontext.h"
-
-#include <omp.h>
+#include "threads/threads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,7 +14,7 @@ namespace textio {
 
 int teamthreads() {
   const int fitted = thisrun().threads;
-  return fitted > 0 ? fitted : std::max(1, omp_get_max_threads());
+  return fitted > 0 ? fitted : giventhreads();
 }
 
 void takeexceptionstate() {
