@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 
 #include "program/runcontext.h"
@@ -56,11 +57,33 @@ void reportconsole(int reason) {
   std::fprintf(stderr, "Could not write standard output: %s\n", std::strerror(reason));
 }
 
+
+// The C++ runtime ends the process when it has no memory even for the exception that says so
+// (terminate without an exception), or when a failed allocation meets no handler: a run that
+// found no memory, ended as one, with nothing allocated. Anything else aborts, as it would.
+[[noreturn]] void onterminate() {
+  bool memory = true;
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+    } catch (...) {
+      memory = false;
+    }
+  }
+  if (memory) {
+    endwithoutmemory(program ? *program : thisrun());
+    std::_Exit(1);
+  }
+  std::abort();
+}
+
 }  // namespace
 
 void startprogram() {
   program = &thisrun();
   std::atexit(onexit);
+  std::set_terminate(onterminate);
   catchsignals();
   program->running = true;
 }
