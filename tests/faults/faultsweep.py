@@ -7,8 +7,9 @@ result or raise; they never return another result and never end the interpreter.
 
     faultsweep.py --build BUILD --lib failcall.so [--sweep quick|sample|full] [--threads 2,6]
 
-quick (the suite's run): every index of the functions a run calls at most 16 times (8 for the
-module), 6 evenly spread indices of the others (3); sample: every index up to 400 calls, 120 of
+quick (the suite's run): every index of the functions a run calls at most 16 times, the first
+two, the last two and 6 evenly spread indices of the others (for the module's calls: the first,
+middle and last index; phiatint --1d on the Hermite pair left to the longer sweeps); sample: every index up to 400 calls, 120 of
 the others; full: every index of every function (hours: run by hand). --every and --sample
 set those numbers."""
 import argparse
@@ -186,11 +187,13 @@ class Sweep:
     def indices(self, count, module):
         a = self.args
         every, k = a.every, a.sample
+        ends = {1, 2, count - 1, count}
         if module and a.sweep == "quick":
-            every, k = every // 2, k // 2  # an interpreter's start costs ten runs of a program
+            # An interpreter's start costs twenty runs of a program: the first, middle and last.
+            every, k, ends = 2, 3, set()
         if a.sweep == "full" or count <= every:
             return list(range(1, count + 1))
-        picks = {1, 2, count - 1, count} | {1 + (count - 1) * i // (k - 1) for i in range(k)}
+        picks = ends | {1 + (count - 1) * i // (k - 1) for i in range(k)}
         return sorted(i for i in picks if 1 <= i <= count)
 
     def main(self):
@@ -202,6 +205,9 @@ class Sweep:
         subprocess.run([self.programs["phiatint"], "--1d", src + "/examples/1d/daub4_scaling.txt", "1", "2",
                         inputs + "/daub4_phi.txt"], check=True, capture_output=True)
         chosen = [c for c in cases(src, inputs) if not a.only or any(o in c[0] for o in a.only)]
+        if a.sweep == "quick":
+            # A million allocations a run: the long sweep takes it, GHM's stands for --1d here.
+            chosen = [c for c in chosen if c[0] != "phiatint --1d hermite"]
         if not os.path.exists(self.build + "/python/multiwavelet"):
             chosen = [c for c in chosen if c[1][0] != "python"]
         runs = failed = tls = 0
