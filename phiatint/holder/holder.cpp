@@ -9,6 +9,7 @@
 #include "phiatint/holder/jsr.h"
 #include "phiatint/linalg/qr.h"
 #include "phiatint/linalg/svd.h"
+#include "phiatint/thresholds.h"
 
 namespace phiatint {
 
@@ -16,12 +17,6 @@ namespace {
 
 using Matrices = std::vector<Eigen::MatrixXd>;
 
-// A singular value below this times the operators' size adds no direction to the closure.
-constexpr double ranktolerance = 1e-9;
-// The largest restricted space the search takes on.
-constexpr int maxdimension = 64;
-// Below this times the size of the restricted operators, rounding hides the spectral radius.
-constexpr double resolution = 1e-13;
 
 // In 64 bits: the box may reach either end of the 32-bit range.
 std::int64_t floordiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -72,8 +67,8 @@ Eigen::MatrixXd range(const Eigen::MatrixXd& A, double tol) {
 // An orthonormal basis of the smallest subspace holding the columns of S that every T_e maps
 // into itself (block Gram-Schmidt: the part of T_e Q outside Q, twice projected, by SVD rank).
 Eigen::MatrixXd invariantclosure(const Matrices& T, const Eigen::MatrixXd& S, double size) {
-  const double tol = ranktolerance * size;
-  Eigen::MatrixXd Q = range(S, ranktolerance * std::max(1.0, S.norm()));
+  const double tol = holderranktolerance * size;
+  Eigen::MatrixXd Q = range(S, holderranktolerance * std::max(1.0, S.norm()));
   for (bool grew = true; grew;) {
     grew = false;
     for (const auto& Te : T) {
@@ -127,9 +122,9 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
   const int d = P.d, r = P.r, k = sumrules;
   const std::int64_t j0 = floordiv(P.box.xlo, d - 1), j1 = ceildiv(P.box.xhi, d - 1) - 1;
   h.blocks = int(std::max<std::int64_t>(j1 - j0 + 1, k + 1));
-  if (h.blocks * r - k > maxdimension) {
+  if (h.blocks * r - k > holdermaxdimension) {
     h.failure = "the restricted space would have dimension " + std::to_string(h.blocks * r - k) + ", more than " +
-                std::to_string(maxdimension);
+                std::to_string(holdermaxdimension);
     return h;
   }
   const Matrices T = digitmatrices(P, j0, h.blocks);
@@ -168,7 +163,7 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
     return h;
   }
   h.computed = true;
-  const double floor = resolution * restricted;
+  const double floor = holderresolution * restricted;
   if (jsr.upper <= floor) {
     h.lower = -logbase(floor, d);
     h.upper = std::numeric_limits<double>::infinity();
@@ -186,6 +181,10 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
     h.note = "differences of order " + std::to_string(k) + " measure no further";
   }
   h.exact = h.upper - h.lower <= holdertolerance;
+  if (std::isfinite(h.upper) && h.upper - h.lower > widebracket)
+    h.note = jsr.polytope ? "the invariant polytope's bound lies above every product's spectral radius found"
+                          : "no invariant polytope closed within " + std::to_string(jsr.vertices) +
+                                " vertices; the upper end is a norm of products";
   return h;
 }
 
@@ -197,8 +196,8 @@ std::string holderline(const Holder& h) {
   else if (!std::isfinite(h.upper))
     line += "at least " + sixdecimals(downward(h.lower)) + " (" + h.note + ")";
   else
-    line += "between " + sixdecimals(downward(h.lower)) + " and " +
-            sixdecimals(upward(h.upper));
+    line += "between " + sixdecimals(downward(h.lower)) + " and " + sixdecimals(upward(h.upper)) +
+            (h.note.empty() ? "" : " (" + h.note + ")");
   if (h.lowerboundonly) line += " (a lower bound: the shifts of phi are not stable)";
   return line;
 }

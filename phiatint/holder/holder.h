@@ -16,6 +16,8 @@
 // exactly when the shifts of phi are stable, and a lower bound otherwise.
 #pragma once
 
+#include "phiatint/thresholds.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,7 +32,7 @@ struct Holder {
   bool lowerboundonly = false;  // the shifts are not stable: alpha is at least `lower`
   double lower = 0, upper = 0;  // the bracket on alpha; upper may be infinite
   bool exact = false;           // the bracket closed to 1e-6
-  std::string note;             // why upper is infinite, when it is
+  std::string note;             // why upper is infinite, or the bracket wider than widebracket
   std::vector<int> product;     // the candidate s.m.p. T_(e_1) T_(e_2) ..., digits e_i
   int productlength = 0;
   int blocks = 0;               // of the window
@@ -39,8 +41,6 @@ struct Holder {
   int vertices = 0;             // of the last invariant polytope grown (0: none)
 };
 
-// The tolerance to which a closed bracket agrees.
-inline constexpr double holdertolerance = 1e-6;
 
 Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts);
 
