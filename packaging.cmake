@@ -30,7 +30,7 @@ set(mw_depends "")
 if(MW_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(mw_depends libc6 libgcc-s1 libgomp1 libstdc++6)
+  set(mw_depends libc6 libgcc-s1 libstdc++6)
 endif()
 if(TARGET _core)
   # The extension is built for one minor version of Python 3.

@@ -6,7 +6,6 @@
 #include <map>
 #include <utility>
 #include <sys/stat.h>
-#include <omp.h>
 #include <unistd.h>
 
 #include "memory/membudget.h"
@@ -29,8 +28,9 @@ void setupharness() {
   if (!std::freopen("/dev/null", "w", stdout)) std::abort();
   // The same cap for what runs in the process's own context (phiatint's analyses).
   textio::capmemory(harnesscap);
-  // The runs are tiny: one thread, as the bytes are the same for any number of them.
-  omp_set_num_threads(1);
+  // The runs are tiny: one thread, as the bytes are the same for any number of them (read at
+  // the first run).
+  ::setenv("OMP_NUM_THREADS", "1", 1);
 }
 
 std::vector<std::string> splitinput(const std::uint8_t* data, std::size_t size, std::size_t count) {

@@ -1,6 +1,8 @@
 #include "grid2d/recordfile.h"
-#include "program/runerror.h"
 
+#include <cerrno>
+
+#include "program/runerror.h"
 
 using textio::NumRead;
 
@@ -26,6 +28,7 @@ Box readboxintegers(std::FILE* f, const char* path) {
   int v[4] = {0, 0, 0, 0};
   for (int& x : v) {
     NumRead got = textio::readint(f, x);
+    if (got == NumRead::failed) textio::readfailure(path, errno);
     if (got != NumRead::ok)
       badinput(path, std::string(textio::describe(got)) + " where its four box integers are due");
   }
@@ -40,6 +43,7 @@ Box readboxintegers(std::FILE* f, const char* path) {
 
 void badrecordnumber(const char* path, NumRead got, long long record, const char* part) {
   if (got == NumRead::ok) return;
+  if (got == NumRead::failed) textio::readfailure(path, errno);
   badinput(path, std::string(textio::describe(got)) + " where " + part + " of record " +
                      std::to_string(record) + " is due");
 }

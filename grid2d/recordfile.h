@@ -37,6 +37,7 @@ Box readboxintegers(std::FILE* f, const char* path);
 
 inline constexpr long long recordlimit = 999999999;
 
+// Nothing when got is ok; else the failure of the run: the read error, or what the record holds.
 void badrecordnumber(const char* path, textio::NumRead got, long long record, const char* part);
 [[noreturn]] void recordoutsidebox(const char* path, long long record, int i, int j, const Box& box);
 
@@ -48,7 +49,7 @@ void readrecords(std::FILE* f, const char* path, const Box& box, int nvalues, St
   for (long long record = 1; record <= recordlimit; ++record) {
     int i = 0, j = 0;
     NumRead got = textio::readint(f, i);
-    if (got == NumRead::end) return;
+    if (got == NumRead::end) return;  // the end of the file, not a read that failed
     badrecordnumber(path, got, record, "the first offset");
     if (i < 0) return;
     badrecordnumber(path, textio::readint(f, j), record, "the second offset");

@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
   try {
     return textio::endprogram(gridjet::rungridjet(argc, argv, context));
   } catch (...) {
-    return textio::endprogram(textio::runerrorof(std::current_exception()));
+    return textio::endprogram(std::current_exception());
   }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "program/runerror.h"
+#include "textio/numreader.h"
 
 namespace linecasc {
 
@@ -62,12 +63,15 @@ double valueword(const char* path, long line, const std::string& s) {
 
 struct Lines {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f;
+  const char* path;
   long number = 0;
-  // The words of the next line that holds any; false at the end of the file.
+  // The words of the next line that holds any; false at the end of the file. A read that
+  // fails ends the run: the line it cut short is not the file's last.
   bool next(std::vector<std::string>& w) {
     for (int c = 0; c != EOF;) {
       std::string line;
       while ((c = std::fgetc(f.get())) != EOF && c != '\n') line += char(c);
+      if (c == EOF && std::ferror(f.get())) textio::readfailure(path, errno);
       if (c == EOF && line.empty()) break;
       ++number;
       w = words(line);
@@ -80,7 +84,7 @@ struct Lines {
 }  // namespace
 
 IntegerValues readintvaluesfile(const char* path, int r, const IntegerRange& support) {
-  Lines in{{std::fopen(path, "r"), &std::fclose}};
+  Lines in{{std::fopen(path, "r"), &std::fclose}, path};
   if (!in.f) throw textio::RunError(-1, textio::Kind::notopened, "Can not open the PhiatInt file for reading!");
   IntegerValues out;
   out.r = r;

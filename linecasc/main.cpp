@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
   try {
     return textio::endprogram(linecasc::runlinecasc(argc, argv, context));
   } catch (...) {
-    return textio::endprogram(textio::runerrorof(std::current_exception()));
+    return textio::endprogram(std::current_exception());
   }
 }

@@ -1,6 +1,7 @@
 // The reader of the one-dimensional mask files. Each value is echoed with "%8.6f " as it is
 // read, one line per coefficient headed by its position.
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,7 @@ Mask readmask(std::FILE* f, const char* path, int r, const char* header) {
   const char* which[2] = {"its lower support bound", "its upper support bound"};
   for (int e = 0; e < 2; ++e) {
     NumRead got = textio::readint(f, bound[e]);
+    if (got == NumRead::failed) textio::readfailure(path, errno);
     if (got != NumRead::ok) badmask(path, std::string(textio::describe(got)) + " where " + which[e] + " is due");
   }
   m.low = bound[0];
@@ -53,7 +55,9 @@ Mask readmask(std::FILE* f, const char* path, int r, const char* header) {
         double& entry = coefficient[std::size_t(j) * std::size_t(r) + std::size_t(k)];
         NumRead got = textio::readreal(f, entry);
         if (got != NumRead::ok) {
+          const int error = errno;
           if (header) std::fputs("\n", textio::console().out);  // close the echo line before the message
+          if (got == NumRead::failed) textio::readfailure(path, error);
           badmask(path, std::string(textio::describe(got)) + " where row " + std::to_string(j) + ", column " +
                             std::to_string(k) + " of coefficient " + std::to_string(p) + " is due");
         }

@@ -13,7 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <omp.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -220,7 +219,7 @@ double memorypeak() {
 }
 
 int processthreads() {
-  static const int most = omp_get_max_threads();
+  static const int most = giventhreads();
   return most;
 }
 
@@ -237,8 +236,7 @@ void fitthreads(double runbytes) {
     double room = limit - used - runbytes - 16.0 * 1024 * 1024;
     fit = room <= perthread ? 1 : int(std::min(double(fit), std::floor(room / perthread)));
   }
-  // The run's threads are its own (threadteam.h), counted in its context; no OpenMP team is
-  // started, so none can give up later or spin while it waits.
+  // The run's threads are its own (threadteam.h), counted in its context.
   thisrun().threads = startablethreads(std::max(fit, 1));
 }
 

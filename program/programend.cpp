@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "program/runcontext.h"
 #include "textio/outfile.h"
 #include "textio/progress.h"
 #include "program/signals.h"
+#include "threads/threads.h"
 
 namespace textio {
 namespace {
@@ -19,16 +22,26 @@ namespace {
 // data file.
 RunContext* program = nullptr;
 
+// The OpenMP runtime the programs once linked said, when it was loaded, that OMP_NUM_THREADS was
+// of another form: the same line comes first on standard error still, --help and --version
+// included.
+[[maybe_unused]] const bool threadsettingread = (warnmalformedthreads(), true);
+
+// A run that found no memory: no data file left, the transcript, then the line. Allocates
+// nothing.
+void endwithoutmemory(RunContext& run) {
+  run.running = false;
+  discardfinishedfiles(run);
+  eraseprogress();
+  std::fflush(stdout);
+  std::fputs("Could not allocate memery!\n", stderr);
+}
+
 void onexit() {
   if (!program) return;
   RunScope scope(*program);
   discardopenfiles(*program);
-  if (!program->running) return;
-  program->running = false;
-  discardfinishedfiles(*program);
-  eraseprogress();
-  std::fflush(stdout);
-  std::fputs("Could not allocate memery!\n", stderr);
+  if (program->running) endwithoutmemory(*program);
 }
 
 // Writes out what standard output holds; false, with the reason, when it cannot be written (a
@@ -44,11 +57,33 @@ void reportconsole(int reason) {
   std::fprintf(stderr, "Could not write standard output: %s\n", std::strerror(reason));
 }
 
+
+// The C++ runtime ends the process when it has no memory even for the exception that says so
+// (terminate without an exception), or when a failed allocation meets no handler: a run that
+// found no memory, ended as one, with nothing allocated. Anything else aborts, as it would.
+[[noreturn]] void onterminate() {
+  bool memory = true;
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+    } catch (...) {
+      memory = false;
+    }
+  }
+  if (memory) {
+    endwithoutmemory(program ? *program : thisrun());
+    std::_Exit(1);
+  }
+  std::abort();
+}
+
 }  // namespace
 
 void startprogram() {
   program = &thisrun();
   std::atexit(onexit);
+  std::set_terminate(onterminate);
   catchsignals();
   program->running = true;
 }
@@ -81,6 +116,17 @@ int endprogram(const RunError& e) {
   std::fputs("\n", stderr);
   std::fflush(stdout);
   return e.status;
+}
+
+int endprogram(std::exception_ptr e) {
+  try {
+    return endprogram(runerrorof(e));
+  } catch (const std::bad_alloc&) {
+    RunContext& run = thisrun();
+    program = nullptr;
+    endwithoutmemory(run);
+    return 1;  // memoryfailure().status
+  }
 }
 
 }  // namespace textio

@@ -25,4 +25,9 @@ int endprogram(int status);
 // message; returns the run's status.
 int endprogram(const RunError& e);
 
+// After a run that ended by the exception e: as endprogram(runerrorof(e)), and where even that
+// finds no memory (the message is a string), the failed allocation's line and status 1 with
+// nothing allocated. Anything but a RunError or a failed allocation is thrown again.
+int endprogram(std::exception_ptr e);
+
 }  // namespace textio

@@ -2,6 +2,7 @@
 // end with a message raises the Python exception of its kind, with that message and with the
 // attributes status (the programs' exit status) and kind (textio::kindname).
 #include "python/pyrun.h"
+#include "threads/threadteam.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void raise(const textio::RunError& e, const std::string* report = nullptr) {
 }  // namespace
 
 PYBIND11_MODULE(_core, m) {
+  textio::takeexceptionstate();
   m.doc() = "The cascades of gridcasc, gridjet and linecasc and phiatint's mask check, as numpy arrays.";
   py::register_exception_translator([](std::exception_ptr p) {
     try {

@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "program/runerror.h"
 
 namespace textio {
 
@@ -10,7 +14,8 @@ NumRead readint(std::FILE* f, int& v) {
   long long wide = 0;
   errno = 0;
   int got = std::fscanf(f, "%lld", &wide);
-  if (got == EOF) return std::ferror(f) ? NumRead::bad : NumRead::end;
+  if (std::ferror(f)) return NumRead::failed;
+  if (got == EOF) return NumRead::end;
   if (got != 1) return NumRead::bad;
   if (errno == ERANGE || wide < INT_MIN || wide > INT_MAX) return NumRead::range;
   v = int(wide);
@@ -21,7 +26,8 @@ NumRead readreal(std::FILE* f, double& v) {
   double x = 0.0;
   errno = 0;
   int got = std::fscanf(f, "%lf", &x);
-  if (got == EOF) return std::ferror(f) ? NumRead::bad : NumRead::end;
+  if (std::ferror(f)) return NumRead::failed;
+  if (got == EOF) return NumRead::end;
   if (got != 1) return NumRead::bad;
   // As scanf gives it: underflow to a subnormal or zero, overflow to an infinity.
   v = x;
@@ -41,8 +47,13 @@ const char* describe(NumRead what) {
     case NumRead::end: return "the file ends";
     case NumRead::bad: return "text that is not a number";
     case NumRead::range: return "a number out of range";
+    case NumRead::failed: return "a read that failed";
   }
   return "";
+}
+
+void readfailure(const char* path, int error) {
+  throw RunError(-1, Kind::input, "Could not read " + std::string(path) + ": " + std::strerror(error ? error : EIO));
 }
 
 }  // namespace textio

@@ -1,8 +1,14 @@
 #include "threads/threads.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
 #include <vector>
 
 namespace textio {
@@ -43,7 +49,58 @@ void* waitatgate(void* arg) {
   return nullptr;
 }
 
+// The numbers of "n[,n...]", each positive and decimal with blanks around; false when the text
+// is of another form.
+bool threadlist(const char* text, unsigned long& first) {
+  bool head = true;
+  for (;;) {
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    if (*text == '\0') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long v = std::strtoul(text, &end, 10);
+    if (errno != 0 || end == text || long(v) <= 0) return false;
+    if (head) first = v;
+    head = false;
+    text = end;
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    if (*text == '\0') return true;
+    if (*text != ',') return false;
+    ++text;
+  }
+}
+
+// The processors this thread may run on, else those online.
+int processors() {
+  for (int count = 1024; count <= (1 << 20); count *= 2) {
+    cpu_set_t* set = CPU_ALLOC(std::size_t(count));
+    if (set == nullptr) break;
+    const std::size_t size = CPU_ALLOC_SIZE(std::size_t(count));
+    const int got = pthread_getaffinity_np(pthread_self(), size, set);
+    const int n = got == 0 ? CPU_COUNT_S(size, set) : 0;
+    CPU_FREE(set);
+    if (got == 0 && n > 0) return n;
+    if (got != EINVAL) break;
+  }
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? int(std::min<long>(online, INT_MAX)) : 1;
+}
+
 }  // namespace
+
+int giventhreads() {
+  unsigned long first = 0;
+  const char* text = std::getenv("OMP_NUM_THREADS");
+  if (text != nullptr && threadlist(text, first)) return int(std::min<unsigned long>(first, INT_MAX));
+  return processors();
+}
+
+void warnmalformedthreads() {
+  unsigned long first = 0;
+  const char* text = std::getenv("OMP_NUM_THREADS");
+  if (text != nullptr && !threadlist(text, first))
+    std::fputs("\nlibgomp: Invalid value for environment variable OMP_NUM_THREADS\n", stderr);
+}
 
 double threadstack() {
   for (const char* name : {"OMP_STACKSIZE", "GOMP_STACKSIZE"}) {

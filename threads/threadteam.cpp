@@ -1,14 +1,12 @@
 #include "threads/threadteam.h"
 
 #include "program/runcontext.h"
-
-#include <omp.h>
+#include "threads/threads.h"
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,7 +14,13 @@ namespace textio {
 
 int teamthreads() {
   const int fitted = thisrun().threads;
-  return fitted > 0 ? fitted : std::max(1, omp_get_max_threads());
+  return fitted > 0 ? fitted : giventhreads();
+}
+
+void takeexceptionstate() {
+  // The query is pure: only a use of its answer makes the call.
+  volatile int pending = std::uncaught_exceptions();
+  (void)pending;
 }
 
 void runteam(int threads, const std::function<void(int worker)>& body) {
@@ -26,6 +30,7 @@ void runteam(int threads, const std::function<void(int worker)>& body) {
   RunContext* run = boundrun();
   auto guarded = [&](int worker) {
     RunScope scope(run);
+    takeexceptionstate();
     try {
       body(worker);
     } catch (...) {
@@ -37,8 +42,8 @@ void runteam(int threads, const std::function<void(int worker)>& body) {
   for (int t = 1; t < threads; ++t) {
     try {
       team.emplace_back(guarded, t);
-    } catch (const std::system_error&) {
-      break;  // the threads started share the work
+    } catch (...) {
+      break;  // no thread, or no memory for one or its place: the threads started share the work
     }
   }
   guarded(0);

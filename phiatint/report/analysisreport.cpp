@@ -29,7 +29,9 @@ std::string reporttext(const Analysis& a) {
   std::FILE* f = ::open_memstream(&text, &size);
   if (!f) throw std::bad_alloc();
   printanalysis(f, a);
-  const bool written = std::fclose(f) == 0;
+  // A write or the last flush that finds no memory marks the stream: the text it leaves is cut
+  // short, and an empty one is never a report.
+  const bool written = std::fclose(f) == 0 && size > 0;
   std::string s = written ? std::string(text, size) : std::string();
   std::free(text);
   if (!written) throw std::bad_alloc();

@@ -78,9 +78,11 @@ fi
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log" >&2; fail "cpack -G DEB failed"; }
 deb=$(ls "$tmp"/pkg/multiwavelet_"$version"_*.deb) || fail "no multiwavelet_${version}_*.deb"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libgomp1 libstdc++6 python3 python3-numpy python3-matplotlib; do
+for d in libstdc++6 python3 python3-numpy python3-matplotlib; do
   case ", $depends," in *", $d "*|*", $d,"*) ;; *) fail "the package does not depend on $d: $depends" ;; esac
 done
+# No OpenMP runtime is linked: its out-of-memory exit would end a run or the interpreter.
+case ", $depends," in *libgomp*) fail "the package depends on an OpenMP runtime: $depends" ;; esac
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 for p in gridcasc gridjet linecasc phiatint cascadeplot smoothmap; do

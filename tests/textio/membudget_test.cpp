@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,6 +132,30 @@ TEST(Threads, StackSettingAndThreadsThatCanBeHad) {
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// OMP_NUM_THREADS as an OpenMP runtime reads it; any other form, or none, gives the processors
+// the process may run on, counted here from its affinity mask.
+TEST(Threads, GivenThreadsAsTheRuntimeReadsThem) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  ASSERT_EQ(::sched_getaffinity(0, sizeof set, &set), 0);
+  const int processors = CPU_COUNT(&set);
+  const char* before = std::getenv("OMP_NUM_THREADS");
+  const std::string kept = before ? before : "";
+  struct Case {
+    const char* setting;
+    int threads;
+  };
+  for (const Case& c : {Case{"3", 3}, Case{" 7 ", 7}, Case{"2,5", 2}, Case{"4 , 1", 4}, Case{"+6", 6}, Case{"0", processors},
+                        Case{"-2", processors}, Case{"2,", processors}, Case{"3x", processors}, Case{"", processors},
+                        Case{"1,0", processors}, Case{"99999999999999999999", processors}}) {
+    ::setenv("OMP_NUM_THREADS", c.setting, 1);
+    EXPECT_EQ(textio::giventhreads(), c.threads) << '"' << c.setting << '"';
+  }
+  ::unsetenv("OMP_NUM_THREADS");
+  EXPECT_EQ(textio::giventhreads(), processors);
+  if (before) ::setenv("OMP_NUM_THREADS", kept.c_str(), 1);
 }
 
 }  // namespace

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "program/runerror.h"
 
 namespace {
 
@@ -166,9 +171,58 @@ TEST(NumReader, ReadErrorIsNotTheEnd) {
   ASSERT_NE(f, nullptr);
   int i = 0;
   double x = 0;
-  EXPECT_EQ(textio::readint(f, i), NumRead::bad);
-  EXPECT_EQ(textio::readreal(f, x), NumRead::bad);
+  EXPECT_EQ(textio::readint(f, i), NumRead::failed);
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(textio::readreal(f, x), NumRead::failed);
   std::fclose(f);
+}
+
+// A stream whose first read gives text and whose second fails, as a disk may.
+struct Cut {
+  const char* text;
+  bool given = false;
+};
+
+ssize_t cutread(void* c, char* buf, std::size_t size) {
+  Cut& cut = *static_cast<Cut*>(c);
+  if (cut.given) {
+    errno = EIO;
+    return -1;
+  }
+  cut.given = true;
+  const std::size_t n = std::min(size, std::strlen(cut.text));
+  std::memcpy(buf, cut.text, n);
+  return ssize_t(n);
+}
+
+// A number the failing read cuts short ("-0.18" of "-0.183013") is no number read. (An integer
+// ends at "." or "e": "-0.18" and "1e" are whole integers followed by other text.)
+TEST(NumReader, NumberCutByAReadErrorIsNotRead) {
+  for (const char* text : {"-0.18", "12", "1e", "  "}) {
+    SCOPED_TRACE(text);
+    for (bool real : {false, true}) {
+      if (!real && (std::strchr(text, '.') || std::strchr(text, 'e'))) continue;
+      Cut cut{text};
+      std::FILE* f = ::fopencookie(&cut, "r", {cutread, nullptr, nullptr, nullptr});
+      ASSERT_NE(f, nullptr);
+      int i = 0;
+      double x = 0;
+      EXPECT_EQ(real ? textio::readreal(f, x) : textio::readint(f, i), NumRead::failed);
+      EXPECT_EQ(errno, EIO);
+      std::fclose(f);
+    }
+  }
+}
+
+TEST(NumReader, ReadFailureNamesTheFileAndTheReason) {
+  try {
+    textio::readfailure("mask.txt", EIO);
+    FAIL();
+  } catch (const textio::RunError& e) {
+    EXPECT_EQ(e.message, "Could not read mask.txt: Input/output error");
+    EXPECT_EQ(e.status, -1);
+    EXPECT_EQ(e.kind, textio::Kind::input);
+  }
 }
 
 }  // namespace
