@@ -95,6 +95,7 @@ Analysis2D analysemask2d(const char* path, int r, const DilationMatrix* M) {
     a.values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
   vouch(a.values, a.eigs.atone, scale);
   if (!a.sobolev.computed) fail(2, a.sobolev.failure);
+  a.holder = holderexponent2d(a.L, a.sumrules, a.sobolev.stable, a.pts, a.values);
   return a;
 }
 

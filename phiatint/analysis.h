@@ -1,6 +1,6 @@
 // phiatint's analysis of a scaling mask, as the program prints it and the Python module hands
 // it over: the values at the integer points with the operator's spectrum (2-D), and the sum of
-// the mask, its sum rules and the Sobolev exponent (2-D and 1-D), the Hölder exponent (1-D). Every refusal is a
+// the mask, its sum rules and the Sobolev and the Hölder exponent (2-D and 1-D). Every refusal is a
 // textio::RunError: input it cannot use (status -1), or (status 2) an exponent it cannot
 // compute. Values it cannot vouch for are not refused here: the report comes first.
 // (The 1-D analysis also finds the values at the integers of phi's support.)
@@ -9,6 +9,7 @@
 #include <Eigen/Core>
 
 #include "phiatint/holder/holder.h"
+#include "phiatint/holder/holder2d.h"
 #include "phiatint/mask/dilationmatrix.h"
 #include "phiatint/values/intoperator.h"
 #include "phiatint/values/intvalues.h"
@@ -36,6 +37,7 @@ struct Analysis2D {
   int sumrules = 0;
   Sobolev sobolev;
   IntValues values;  // values.found: vouched for; else values.failure says why not
+  Holder holder;     // the Hölder exponent's bracket
 };
 
 // With M, the refinement equation phi(x) = sum_k P_k phi(M x - k); without it, M = 2I.

@@ -97,7 +97,7 @@ int runmatrix(int argc, char** argv) {
   std::FILE* report = output ? stdout : stderr;
 
   const Analysis2D a = analysemask2d(argv[6], r, &M);
-  printreport(report, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev, &a.L);
+  printreport(report, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev, &a.L, &a.holder);
   std::fflush(report);
   if (!a.values.found) fail(2, a.values.failure);
   return writevalues(output, phiatinttext(a.pts, a.values.v), report);
@@ -112,7 +112,7 @@ int run(int argc, char** argv) {
   std::FILE* report = output ? stdout : stderr;
 
   const Analysis2D a = analysemask2d(argv[1], r);
-  printreport(report, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev);
+  printreport(report, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev, nullptr, &a.holder);
   std::fflush(report);
   if (!a.values.found) fail(2, a.values.failure);
 

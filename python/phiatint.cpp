@@ -96,7 +96,7 @@ py::object phiatint2d(const std::string& path, int r, const std::vector<int>& ma
       py::gil_scoped_release nogil;
       a = analysemask2d(path.c_str(), m, matrix.empty() ? nullptr : &M);
       report = reporttext([&](std::FILE* f) {
-        printreport(f, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev, matrix.empty() ? nullptr : &a.L);
+        printreport(f, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev, matrix.empty() ? nullptr : &a.L, &a.holder);
       });
       if (!a.values.found) fail(2, a.values.failure);
     }
@@ -117,6 +117,7 @@ py::object phiatint2d(const std::string& path, int r, const std::vector<int>& ma
     for (const std::string& s : warnings(a.sum, a.eigs, a.values)) w.append(s);
     out["warnings"] = w;
     putsobolev(out, a.L, a.sum, a.sumrules, a.sobolev, report);
+    out["holder"] = holderdict(a.holder);
     return out;
   });
 }

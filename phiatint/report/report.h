@@ -15,6 +15,7 @@
 
 #include <Eigen/Core>
 
+#include "phiatint/holder/holder.h"
 #include "phiatint/values/intoperator.h"
 #include "phiatint/values/intvalues.h"
 #include "phiatint/mask/masksum.h"
@@ -45,9 +46,10 @@ std::vector<std::string> sumwarnings(const MaskSum& sum);
 
 // The whole report of a 2-D mask, ending with the warnings, to out.
 // sumrules is the order sumruleorder gives; matrix, when given, is the mask with a dilation matrix
-// other than 2I (phiatint --matrix).
+// other than 2I (phiatint --matrix); holder, when given, follows the convergence line.
 void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,
-                 const IntValues& values, const Sobolev& sobolev, const LatticeMask* matrix = nullptr);
+                 const IntValues& values, const Sobolev& sobolev, const LatticeMask* matrix = nullptr,
+                 const Holder* holder = nullptr);
 
 // The report of a 1-D mask: its sum, the sum rules, the transition operator and the exponent.
 // An eigenvalue as the reports print it: "%.10g", with "%+.10gi" where it is not real.
