@@ -4,9 +4,12 @@
 #include "grid2d/grid2d.h"
 #include "gridcasc/gridcascrun.h"
 #include "program/programend.h"
+#include "program/runcontext.h"
 
 int main(int argc, char** argv) {
   if (auto answered = textio::answerconvention("gridcasc", grid2d::usagetext, argc, argv)) return *answered;
+  textio::RunContext context;
+  textio::RunScope scope(context);
   textio::startprogram();
   try {
     return textio::endprogram(gridcasc::rungridcasc(argc, argv));

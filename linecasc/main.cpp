@@ -5,9 +5,12 @@
 #include "linecasc/linecasc.h"
 #include "linecasc/linecascrun.h"
 #include "program/programend.h"
+#include "program/runcontext.h"
 
 int main(int argc, char** argv) {
   if (auto answered = textio::answerconvention("linecasc", linecasc::usagetext, argc, argv)) return *answered;
+  textio::RunContext context;
+  textio::RunScope scope(context);
   textio::startprogram();
   try {
     return textio::endprogram(linecasc::runlinecasc(argc, argv));

@@ -1,5 +1,6 @@
 #include "memory/membudget.h"
 
+#include "program/runcontext.h"
 #include "threads/threads.h"
 
 #include <algorithm>
@@ -122,13 +123,6 @@ double rlimitbytes(int resource) {
   return double(lim.rlim_cur);
 }
 
-// Booked from the stream's threads too (their text grows with wide values): under one lock.
-std::mutex booking;
-double committed = 0.0;
-double highest = 0.0;  // the most committed at once since the run started
-double cap = 1e300;
-double limit = -1.0;  // what the machine had when the run started; -1: not read yet
-
 // The process's address space and its data (private writable mappings, thread stacks among
 // them) in use now, from /proc/self/statm.
 void spaceinuse(double& size, double& data) {
@@ -158,47 +152,71 @@ double machinelimit() {
 
 }  // namespace
 
+MemoryBudget& runbudget() { return thisrun().memory; }
+
 void startbudget() {
-  limit = machinelimit();
-  const std::lock_guard<std::mutex> hold(booking);
-  highest = committed;
+  MemoryBudget& b = runbudget();
+  const double machine = machinelimit();
+  const std::lock_guard<std::mutex> hold(b.booking);
+  b.limit = machine;
+  b.highest = b.committed;
 }
+
+namespace {
+
+// Under the budget's lock.
+double available(MemoryBudget& b) {
+  if (b.limit < 0.0) b.limit = machinelimit();
+  return b.limit < b.cap ? b.limit : b.cap;
+}
+
+}  // namespace
 
 double memoryavailable() {
-  if (limit < 0.0) startbudget();
-  return limit < cap ? limit : cap;
+  MemoryBudget& b = runbudget();
+  const std::lock_guard<std::mutex> hold(b.booking);
+  return available(b);
 }
 
-void capmemory(double bytes) { cap = bytes; }
+void capmemory(double bytes) {
+  MemoryBudget& b = runbudget();
+  const std::lock_guard<std::mutex> hold(b.booking);
+  b.cap = bytes;
+}
 
 bool fitsinmemory(double bytes) {
-  const double available = memoryavailable();
-  const std::lock_guard<std::mutex> hold(booking);
-  return committed + bytes <= available;
+  MemoryBudget& b = runbudget();
+  const std::lock_guard<std::mutex> hold(b.booking);
+  return b.committed + bytes <= available(b);
 }
 
-bool reservememory(double bytes) {
-  const double available = memoryavailable();
-  const std::lock_guard<std::mutex> hold(booking);
-  if (!(committed + bytes <= available)) return false;
-  committed += bytes;
-  highest = std::max(highest, committed);
+bool reservememory(MemoryBudget& b, double bytes) {
+  const std::lock_guard<std::mutex> hold(b.booking);
+  if (!(b.committed + bytes <= available(b))) return false;
+  b.committed += bytes;
+  b.highest = std::max(b.highest, b.committed);
   return true;
 }
 
-void releasememory(double bytes) {
-  const std::lock_guard<std::mutex> hold(booking);
-  committed -= bytes;
+void releasememory(MemoryBudget& b, double bytes) {
+  const std::lock_guard<std::mutex> hold(b.booking);
+  b.committed -= bytes;
 }
 
+bool reservememory(double bytes) { return reservememory(runbudget(), bytes); }
+
+void releasememory(double bytes) { releasememory(runbudget(), bytes); }
+
 double memorybooked() {
-  const std::lock_guard<std::mutex> hold(booking);
-  return committed;
+  MemoryBudget& b = runbudget();
+  const std::lock_guard<std::mutex> hold(b.booking);
+  return b.committed;
 }
 
 double memorypeak() {
-  const std::lock_guard<std::mutex> hold(booking);
-  return highest;
+  MemoryBudget& b = runbudget();
+  const std::lock_guard<std::mutex> hold(b.booking);
+  return b.highest;
 }
 
 int processthreads() {
@@ -219,9 +237,9 @@ void fitthreads(double runbytes) {
     double room = limit - used - runbytes - 16.0 * 1024 * 1024;
     fit = room <= perthread ? 1 : int(std::min(double(fit), std::floor(room / perthread)));
   }
-  // The run's threads are its own (threadteam.h), counted through the runtime's setting; no
-  // OpenMP team is started, so none can give up later or spin while it waits.
-  omp_set_num_threads(startablethreads(std::max(fit, 1)));
+  // The run's threads are its own (threadteam.h), counted in its context; no OpenMP team is
+  // started, so none can give up later or spin while it waits.
+  thisrun().threads = startablethreads(std::max(fit, 1));
 }
 
 }  // namespace textio

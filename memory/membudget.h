@@ -3,8 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 namespace textio {
+
+// One run's budget (program/runcontext.h): what the machine had when the run started, the cap its
+// caller gave, and what the run has booked. The functions below work on the budget of the run the
+// calling thread works for.
+struct MemoryBudget {
+  std::mutex booking;     // booked from the stream's threads too (their text grows with wide values)
+  double committed = 0.0;
+  double highest = 0.0;   // the most committed at once since the run started
+  double cap = 1e300;
+  double limit = -1.0;    // what the machine had when the run started; -1: not read yet
+};
 
 // Bytes the process can still obtain: available memory plus free swap, lowered by the
 // address-space and data limits and by the memory limits of the process's cgroup.
@@ -26,8 +38,8 @@ double cgroupmemorylimit(const char* cgroupfile, const char* mountinfo);
 // (the Python module) budgets each with what is available then.
 void startbudget();
 
-// Lowers what memoryavailable() reports to at most bytes: for harnesses that run many small
-// runs in one process.
+// Lowers what memoryavailable() reports to at most bytes: the budget given by the caller (a
+// harness that runs many small runs, a test).
 void capmemory(double bytes);
 
 // The bookings below may come from any thread.
@@ -42,6 +54,13 @@ bool reservememory(double bytes);
 // Gives booked bytes back when their block is freed.
 void releasememory(double bytes);
 
+// The same on a given budget: for a block freed where another run's context may be bound.
+bool reservememory(MemoryBudget& b, double bytes);
+void releasememory(MemoryBudget& b, double bytes);
+
+// The budget of the run the calling thread works for.
+MemoryBudget& runbudget();
+
 // What the run has booked and not given back.
 double memorybooked();
 
@@ -54,7 +73,7 @@ int processthreads();
 
 // Under an address-space or data limit every thread's stack takes room, a process limit caps
 // the threads, and a thread that cannot be started ends the process: sets the number of threads
-// the run starts to what their stacks leave beside the runbytes the run will hold and what can
+// the run's team starts (its context's threads) to what their stacks leave beside the runbytes the run will hold and what can
 // really be created (down to one, which starts none). The number asked for at the first call
 // is the most any later call sets (processthreads).
 void fitthreads(double runbytes);

@@ -35,39 +35,44 @@ void FreeBlock::operator()(double* p) const {
     std::free(p);
   else
     ::munmap(p, mappedsize(bytes));
-  releasememory(bytes);
+  releasememory(*budget, bytes);
 }
 
 Block allocblock(double bytes) {
   if (bytes < double(sizeof(double))) bytes = double(sizeof(double));
-  if (bytes > double(SIZE_MAX) / 2 || !reservememory(bytes)) throw memoryfailure();
+  MemoryBudget& budget = runbudget();
+  if (bytes > double(SIZE_MAX) / 2 || !reservememory(budget, bytes)) throw memoryfailure();
   void* mem = zeroblock(bytes);
   if (mem == nullptr) {
-    releasememory(bytes);
+    releasememory(budget, bytes);
     throw memoryfailure();
   }
-  return Block(static_cast<double*>(mem), FreeBlock{bytes});
+  return Block(static_cast<double*>(mem), FreeBlock{bytes, &budget});
 }
 
-Booking::Booking(double bytes) {
-  if (!reservememory(bytes)) throw memoryfailure();
+Booking::Booking(double bytes) : budget(&runbudget()) {
+  if (!reservememory(*budget, bytes)) throw memoryfailure();
   booked = bytes;
 }
 
 void Booking::add(double bytes) {
-  if (!reservememory(bytes)) throw memoryfailure();
+  if (!budget) budget = &runbudget();
+  if (!reservememory(*budget, bytes)) throw memoryfailure();
   booked += bytes;
 }
 
 Booking& Booking::operator=(Booking&& o) noexcept {
   if (this != &o) {
-    releasememory(booked);
+    if (budget) releasememory(*budget, booked);
     booked = o.booked;
+    budget = o.budget;
     o.booked = 0;
   }
   return *this;
 }
 
-Booking::~Booking() { releasememory(booked); }
+Booking::~Booking() {
+  if (budget) releasememory(*budget, booked);
+}
 
 }  // namespace textio

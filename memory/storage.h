@@ -7,9 +7,12 @@
 
 namespace textio {
 
-// Frees a block and gives its bytes back to the budget.
+struct MemoryBudget;
+
+// Frees a block and gives its bytes back to the budget it was booked against (its run's).
 struct FreeBlock {
   double bytes = 0;
+  MemoryBudget* budget = nullptr;
   void operator()(double* p) const;
 };
 
@@ -28,12 +31,13 @@ class Booking {
   explicit Booking(double bytes);
   // bytes more, for a buffer that grows; memoryfailure() when they would not fit.
   void add(double bytes);
-  Booking(Booking&& o) noexcept : booked(o.booked) { o.booked = 0; }
+  Booking(Booking&& o) noexcept : booked(o.booked), budget(o.budget) { o.booked = 0; }
   Booking& operator=(Booking&& o) noexcept;
   ~Booking();
 
  private:
   double booked = 0;
+  MemoryBudget* budget = nullptr;  // the run's, from the first booking on
 };
 
 }  // namespace textio

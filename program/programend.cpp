@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "program/runcontext.h"
 #include "textio/outfile.h"
 #include "textio/progress.h"
 #include "program/signals.h"
@@ -12,16 +13,19 @@
 namespace textio {
 namespace {
 
-// Set from startprogram to endprogram: an exit between them is the threading runtime giving
-// up on its own (out of memory, a thread it cannot create), which ends the run as a failed
-// allocation and, like one, leaves no data file.
-bool running = false;
+// The program's run, for the exit handler. Its running flag is set from startprogram to
+// endprogram: an exit between them is the threading runtime giving up on its own (out of memory,
+// a thread it cannot create), which ends the run as a failed allocation and, like one, leaves no
+// data file.
+RunContext* program = nullptr;
 
 void onexit() {
-  discardopenfiles();
-  if (!running) return;
-  running = false;
-  discardfinishedfiles();
+  if (!program) return;
+  RunScope scope(*program);
+  discardopenfiles(*program);
+  if (!program->running) return;
+  program->running = false;
+  discardfinishedfiles(*program);
   eraseprogress();
   std::fflush(stdout);
   std::fputs("Could not allocate memery!\n", stderr);
@@ -43,13 +47,15 @@ void reportconsole(int reason) {
 }  // namespace
 
 void startprogram() {
+  program = &thisrun();
   std::atexit(onexit);
   catchsignals();
-  running = true;
+  program->running = true;
 }
 
 int endprogram(int status) {
-  running = false;
+  thisrun().running = false;
+  program = nullptr;
   int reason = 0;
   if (consolewritten(reason)) return status;
   reportconsole(reason);
@@ -57,7 +63,8 @@ int endprogram(int status) {
 }
 
 int endprogram(const RunError& e) {
-  running = false;
+  thisrun().running = false;
+  program = nullptr;
   // A run that found no memory leaves no data file at all, the finished ones included.
   if (e.kind == Kind::memory) discardfinishedfiles();
   eraseprogress();

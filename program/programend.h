@@ -7,6 +7,9 @@
 
 namespace textio {
 
+// Each works on the run the calling thread works for (program/runcontext.h): a main binds its
+// run's context before startprogram and keeps it bound to the end.
+
 // Before the run: the signals as signals.h says (a closed pipe or a file-size limit is a write
 // that fails with its reason; an interrupt removes the unfinished data files); a runtime that
 // gives up on its own (the threading library out of memory) ends the run as a failed

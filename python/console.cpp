@@ -1,10 +1,10 @@
-// The console of a call: the libraries' console pointed at scratch files while the call runs.
+// The context of a call: its console on scratch files, its own budget and files.
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <new>
 
 #include "phiatint/analysis.h"
+#include "program/runcontext.h"
 #include "textio/console.h"
 #include "grid2d/grid2d.h"
 #include "python/pyrun.h"
@@ -55,25 +55,22 @@ py::array_t<double> zeros(const std::vector<py::ssize_t>& shape) {
   return a;
 }
 
-namespace {
-
-// One call at a time: the console and the memory budget are the process's. Waiting for it
-// releases the interpreter, so that the call holding it can finish.
-std::mutex callrunning;
-
-}  // namespace
+py::array_t<double> handover(std::vector<double>&& values, const std::vector<py::ssize_t>& shape) {
+  auto* owned = new std::vector<double>(std::move(values));
+  py::capsule owner(owned, [](void* p) { delete static_cast<std::vector<double>*>(p); });
+  return py::array_t<double>(shape, owned->data(), owner);
+}
 
 py::object captured(const std::function<py::object()>& call) {
-  std::unique_lock<std::mutex> hold(callrunning, std::defer_lock);
-  {
-    py::gil_scoped_release nogil;
-    hold.lock();
-  }
   try {
+    // Each call is a run of its own: its budget, its console, its files; calls from several
+    // Python threads run side by side.
     Capture capture;
+    textio::RunContext context;
+    context.console = {capture.out.get(), capture.err.get()};
     py::object result;
     {
-      textio::ConsoleTarget target({capture.out.get(), capture.err.get()});
+      textio::RunScope scope(context);
       result = call();
     }
     const std::string warnings = capture.warnings();
@@ -83,6 +80,16 @@ py::object captured(const std::function<py::object()>& call) {
   } catch (const std::bad_alloc&) {
     throw textio::memoryfailure();
   }
+}
+
+py::object captured(const std::function<void()>& compute, const std::function<py::object()>& make) {
+  return captured([&]() -> py::object {
+    {
+      py::gil_scoped_release nogil;
+      compute();
+    }
+    return make();
+  });
 }
 
 void checkmultiplicity(int r) { phiatint::multiplicityof(word(r).c_str()); }

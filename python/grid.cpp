@@ -108,27 +108,31 @@ void fillframed(const RunValues& run, const std::vector<int>& xs, const std::vec
 }
 
 // Coordinates index / 2^n, between the given ends when framed.
-py::array_t<double> coordinates(const std::vector<int>& indices, int p, const double* first, const double* last) {
-  const py::ssize_t ends = first ? 2 : 0;
-  py::array_t<double> a = zeros({py::ssize_t(indices.size()) + ends});
-  double* out = a.mutable_data();
-  if (first) *out++ = *first;
-  for (int x : indices) *out++ = double(x) / p;
-  if (last) *out = *last;
+std::vector<double> coordinates(const std::vector<int>& indices, int p, const double* first, const double* last) {
+  std::vector<double> a;
+  a.reserve(indices.size() + (first ? 2 : 0));
+  if (first) a.push_back(*first);
+  for (int x : indices) a.push_back(double(x) / p);
+  if (last) a.push_back(*last);
   return a;
 }
 
-// The 2-D run of the programs with numpy arrays as the sink of level n: x, y, psi and (gridcasc)
-// the difference quotients, or (gridjet) the framed layout.
+// Level n as the arrays of a call: x, y, psi and (gridcasc) the difference quotients, filled
+// without the interpreter and handed to Python once the run is done.
+struct Level2D {
+  std::vector<double> x, y, psi, dq;
+  py::ssize_t nx = 0, ny = 0;
+};
+
+// The 2-D run of the programs with arrays as the sink of level n: x, y, psi and (gridcasc) the
+// difference quotients, or (gridjet) the framed layout.
 py::object cascade2d(const std::string& scal, const std::string& wav, int r, int n, int ratio,
                      const std::string& start, bool jet) {
-  return captured([&]() -> py::object {
+  Level2D out;
+  auto compute = [&] {
     std::vector<std::string> words = {jet ? "gridjet" : "gridcasc", scal, wav, word(r), word(n), word(ratio)};
     if (!start.empty()) words.push_back(start);
     Words w(std::move(words));
-    // The arrays are made while the interpreter is held; the run fills them without it.
-    py::array_t<double> psi, dq;
-    py::object x, y;
     LevelSink arrays;
     arrays.differences = !jet;
     arrays.storage = arraystorage(jet);
@@ -136,35 +140,32 @@ py::object cascade2d(const std::string& scal, const std::string& wav, int r, int
       const SampledAxes axes = startoutput(run);
       const std::vector<int>& xs = axes.xs;
       const std::vector<int>& ys = axes.ys;
-      const py::ssize_t nx = py::ssize_t(xs.size()), ny = py::ssize_t(ys.size());
-      const py::ssize_t frame = jet ? 2 : 0;
+      out.nx = py::ssize_t(xs.size());
+      out.ny = py::ssize_t(ys.size());
+      const std::size_t frame = jet ? 2 : 0;
       // Booked while the run fills them; then they are Python's.
-      const textio::Booking booked(arraybytes(r, double(nx), double(ny), jet));
-      double* values = nullptr;
-      double* differences = nullptr;
-      {
-        py::gil_scoped_acquire gil;
-        psi = zeros({py::ssize_t(r), ny + frame, nx + frame});
-        values = psi.mutable_data();
-        if (!jet) {
-          dq = zeros({py::ssize_t(r), ny, nx});
-          differences = dq.mutable_data();
-        }
-        x = coordinates(xs, axes.p, jet ? &run.psixlo : nullptr, jet ? &run.psixhi : nullptr);
-        y = coordinates(ys, axes.p, jet ? &run.psiylo : nullptr, jet ? &run.psiyhi : nullptr);
-      }
+      const textio::Booking booked(arraybytes(r, double(out.nx), double(out.ny), jet));
+      out.psi.assign(std::size_t(r) * (xs.size() + frame) * (ys.size() + frame), 0.0);
+      if (!jet) out.dq.assign(std::size_t(r) * xs.size() * ys.size(), 0.0);
+      out.x = coordinates(xs, axes.p, jet ? &run.psixlo : nullptr, jet ? &run.psixhi : nullptr);
+      out.y = coordinates(ys, axes.p, jet ? &run.psiylo : nullptr, jet ? &run.psiyhi : nullptr);
       if (jet)
-        fillframed(run, xs, ys, values);
+        fillframed(run, xs, ys, out.psi.data());
       else
-        fillvalues(run, axes, values, differences);
+        fillvalues(run, axes, out.psi.data(), out.dq.data());
     };
-    {
-      py::gil_scoped_release nogil;
-      RunValues run;
-      run2d(run, w.argc(), w.argv.data(), jet ? Variant2D::gridjet : Variant2D::gridcasc, arrays);
-    }
-    return py::make_tuple(x, y, psi, jet ? py::object(py::none()) : py::object(dq));
-  });
+    RunValues run;
+    run2d(run, w.argc(), w.argv.data(), jet ? Variant2D::gridjet : Variant2D::gridcasc, arrays);
+  };
+  auto make = [&]() -> py::object {
+    const py::ssize_t frame = jet ? 2 : 0, nx = py::ssize_t(out.x.size()), ny = py::ssize_t(out.y.size());
+    py::array_t<double> psi = handover(std::move(out.psi), {py::ssize_t(r), out.ny + frame, out.nx + frame});
+    py::object dq = jet ? py::object(py::none()) : py::object(handover(std::move(out.dq), {py::ssize_t(r), out.ny, out.nx}));
+    py::array_t<double> x = handover(std::move(out.x), {nx});
+    py::array_t<double> y = handover(std::move(out.y), {ny});
+    return py::make_tuple(x, y, psi, dq);
+  };
+  return captured(compute, make);
 }
 
 }  // namespace

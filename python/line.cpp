@@ -57,41 +57,38 @@ void fillsamples(LineRun& run, double x0, int Gout, double* x, double* psi, std:
 }
 
 py::object cascade1d(const std::string& scal, const std::string& wav, int r, int n, int d, const std::string& phi) {
-  return captured([&]() -> py::object {
+  // x and psi: every sample line with the support's ends, filled without the interpreter.
+  std::vector<double> x, psi;
+  py::ssize_t width = 0;
+  auto compute = [&] {
     // The data file's name is never used: the samples go into the arrays.
     std::vector<std::string> args{"linecasc", word(r), scal, wav, "-", word(n), word(d)};
     if (!phi.empty()) args.push_back(phi);
     Words w(args);
-    // The arrays are made while the interpreter is held; the run fills them without it.
-    py::array_t<double> x, psi;
-    // x and psi: every sample line with the support's ends, counted in the run's memory plan.
+    // Counted in the run's memory plan.
     auto bytes = [r](const LineRun& run) { return (double(lastline(run)) + 3) * (r + 1) * sizeof(double); };
     SampleSink arrays;
     arrays.heldbytes = bytes;
     arrays.consume = [&](LineRun& run) {
-      const py::ssize_t width = py::ssize_t(lastline(run)) + 3;
+      width = py::ssize_t(lastline(run)) + 3;
       // Booked while the run fills them; then they are Python's.
       const textio::Booking booked(bytes(run));
-      double *xo = nullptr, *po = nullptr;
-      {
-        py::gil_scoped_acquire gil;
-        x = zeros({width});
-        psi = zeros({py::ssize_t(r), width});
-        xo = x.mutable_data();
-        po = psi.mutable_data();
-      }
+      x.assign(std::size_t(width), 0.0);
+      psi.assign(std::size_t(r) * std::size_t(width), 0.0);
       const double x0 = supportend(run.a.low, run.b.low, run.D);
-      fillsamples(run, x0, run.G * run.D, xo, po, std::size_t(width));
-      xo[0] = x0;
-      xo[width - 1] = supportend(run.a.high, run.b.high, run.D);
+      fillsamples(run, x0, run.G * run.D, x.data(), psi.data(), std::size_t(width));
+      x[0] = x0;
+      x[std::size_t(width) - 1] = supportend(run.a.high, run.b.high, run.D);
     };
-    {
-      py::gil_scoped_release nogil;
-      LineRun run;
-      run1d(run, w.argc(), w.argv.data(), arrays);
-    }
-    return py::make_tuple(x, psi);
-  });
+    LineRun run;
+    run1d(run, w.argc(), w.argv.data(), arrays);
+  };
+  auto make = [&]() -> py::object {
+    py::array_t<double> xa = handover(std::move(x), {width});
+    py::array_t<double> pa = handover(std::move(psi), {py::ssize_t(r), width});
+    return py::make_tuple(xa, pa);
+  };
+  return captured(compute, make);
 }
 
 }  // namespace

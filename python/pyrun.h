@@ -14,11 +14,19 @@
 
 namespace py = pybind11;
 
-// Runs call with the console redirected: what the steps print on standard output is dropped,
-// what they print on standard error is kept: a complete run's lines on standard error become a
-// RuntimeWarning. A failed allocation anywhere ends the run as the programs end it (a RunError
-// of kind memory). Calls from several Python threads run one after the other.
+// Runs call in a run context of its own (program/runcontext.h) whose console drops what the
+// steps print on standard output and keeps what they print on standard error: a complete run's
+// lines on standard error become a RuntimeWarning. A failed allocation anywhere ends the run as
+// the programs end it (a RunError of kind memory). Calls from several Python threads run side
+// by side.
 py::object captured(const std::function<py::object()>& call);
+
+// The same with the computation apart: compute runs without the interpreter (the GIL released
+// for all of it), then make builds the result with it.
+py::object captured(const std::function<void()>& compute, const std::function<py::object()>& make);
+
+// values as a numpy array of the given shape, owned by Python from now on (no copy).
+py::array_t<double> handover(std::vector<double>&& values, const std::vector<py::ssize_t>& shape);
 
 // The programs take their numbers as words of a command line.
 std::string word(int v);

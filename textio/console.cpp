@@ -1,11 +1,9 @@
 #include "textio/console.h"
 
+#include "program/runcontext.h"
+
 namespace textio {
 
-Console& console() {
-  // One per process, as standard output is: set before a run, not while one prints.
-  static Console c;
-  return c;
-}
+Console& console() { return thisrun().console; }
 
 }  // namespace textio

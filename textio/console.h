@@ -1,5 +1,5 @@
 // The console a run prints its transcript on: the programs' standard output and error, or the
-// capture the Python module points it at for the length of a call. Every line the libraries
+// capture the Python module gives each call's context. Every line the libraries
 // print goes through it; data files do not.
 #pragma once
 
@@ -12,19 +12,7 @@ struct Console {
   std::FILE* err = stderr;  // warnings and the progress line
 };
 
-// The console now in use.
+// The console of the run the calling thread works for (program/runcontext.h).
 Console& console();
-
-// Points the console at c while it lives, then back at what it was.
-class ConsoleTarget {
- public:
-  explicit ConsoleTarget(Console c) : before(console()) { console() = c; }
-  ~ConsoleTarget() { console() = before; }
-  ConsoleTarget(const ConsoleTarget&) = delete;
-  ConsoleTarget& operator=(const ConsoleTarget&) = delete;
-
- private:
-  Console before;
-};
 
 }  // namespace textio

@@ -9,24 +9,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "program/runcontext.h"
 #include "textio/fixedfmt.h"
 #include "textio/unfinished.h"
 
 namespace textio {
 namespace {
 
-// The files of the run that are not finished: a run that ends early leaves none of them behind.
-// Never destroyed: an exit handler walks it after the static destructors.
-std::vector<OutFile*>& openfiles() {
-  static std::vector<OutFile*>* files = new std::vector<OutFile*>;
-  return *files;
-}
-
-// The regular files the run has finished, by the path removed.
-std::vector<std::string>& finishedfiles() {
-  static std::vector<std::string>* files = new std::vector<std::string>;
-  return *files;
-}
+// The files of the run that are not finished (a run that ends early leaves none of them behind),
+// and the regular files it has finished, by the path removed: in the run's context.
 
 void releasebuffer(OutFile& f) {
   f.buf.reset();
@@ -34,7 +25,8 @@ void releasebuffer(OutFile& f) {
 }
 
 void forget(OutFile& f) {
-  std::vector<OutFile*>& files = openfiles();
+  if (!f.run) return;
+  std::vector<OutFile*>& files = f.run->openfiles;
   files.erase(std::remove(files.begin(), files.end(), &f), files.end());
 }
 
@@ -42,10 +34,11 @@ void forget(OutFile& f) {
 
 OutFile::OutFile(OutFile&& o) noexcept
     : fd(o.fd), path(std::move(o.path)), target(std::move(o.target)), regular(o.regular),
-      unfinished(o.unfinished), slot(o.slot), buf(std::move(o.buf)), booked(std::move(o.booked)), used(o.used),
-      error(o.error) {
-  for (OutFile*& p : openfiles())
-    if (p == &o) p = this;
+      unfinished(o.unfinished), slot(o.slot), run(o.run), buf(std::move(o.buf)), booked(std::move(o.booked)),
+      used(o.used), error(o.error) {
+  if (run)
+    for (OutFile*& p : run->openfiles)
+      if (p == &o) p = this;
   o.fd = -1;
   o.unfinished = false;
   o.slot = -1;
@@ -78,7 +71,7 @@ void removefile(OutFile& f) {
 void finish(OutFile& f) {
   forget(f);
   // Once each: a process that runs many runs (a harness) writes the same names again.
-  std::vector<std::string>& done = finishedfiles();
+  std::vector<std::string>& done = f.run->finishedfiles;
   if (f.regular && std::find(done.begin(), done.end(), f.target) == done.end()) done.push_back(f.target);
   markfinished(f.slot);
   f.slot = -1;
@@ -90,9 +83,10 @@ void finish(OutFile& f) {
 bool openout(OutFile& f, const char* path) {
   // Everything that can fail for want of memory comes before the file is created.
   f.path = path;
+  f.run = &thisrun();
   f.booked = Booking(double(outbufsize));
   f.buf.reset(new char[outbufsize]);
-  openfiles().reserve(openfiles().size() + 1);
+  f.run->openfiles.reserve(f.run->openfiles.size() + 1);
   f.fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (f.fd < 0) {
     releasebuffer(f);
@@ -105,19 +99,23 @@ bool openout(OutFile& f, const char* path) {
   f.error = 0;
   f.unfinished = true;
   f.slot = f.regular ? markunfinished(f.target.c_str()) : -1;
-  openfiles().push_back(&f);
+  f.run->openfiles.push_back(&f);
   return true;
 }
 
-void discardopenfiles() {
-  while (!openfiles().empty()) discardout(*openfiles().back());
+void discardopenfiles(RunContext& run) {
+  while (!run.openfiles.empty()) discardout(*run.openfiles.back());
 }
 
-void discardfinishedfiles() {
-  discardopenfiles();
-  for (const std::string& path : finishedfiles()) ::unlink(path.c_str());
-  finishedfiles().clear();
+void discardfinishedfiles(RunContext& run) {
+  discardopenfiles(run);
+  for (const std::string& path : run.finishedfiles) ::unlink(path.c_str());
+  run.finishedfiles.clear();
 }
+
+void discardopenfiles() { discardopenfiles(thisrun()); }
+
+void discardfinishedfiles() { discardfinishedfiles(thisrun()); }
 
 namespace {
 

@@ -10,6 +10,8 @@
 
 namespace textio {
 
+struct RunContext;
+
 // A file that is not finished when its OutFile goes away (a run unwound by a failed allocation)
 // is incomplete and is discarded. A symbolic link to a regular file is written through, and
 // what is removed is its target (the link stays, dangling): the bytes that are incomplete.
@@ -20,6 +22,7 @@ struct OutFile {
   bool regular = false;        // a regular file is removed when writing it fails
   bool unfinished = false;     // open, or closed but not yet finished (see closeout)
   int slot = -1;               // its entry in the table an interrupt removes
+  RunContext* run = nullptr;   // the run whose files it is among, from the open
   std::unique_ptr<char[]> buf;
   Booking booked;              // buf's bytes, against the run's memory budget
   std::size_t used = 0;
@@ -58,13 +61,15 @@ void putblock(OutFile& f, const char* text, std::size_t len);
 // leaves incomplete.
 void discardout(OutFile& f);
 
-// Discards every file that is not finished: what a run that ends early does, so that it leaves
-// no incomplete file.
+// Discards every file of the run (the calling thread's, or run) that is not finished: what a
+// run that ends early does, so that it leaves no incomplete file.
 void discardopenfiles();
+void discardopenfiles(RunContext& run);
 
 // Removes the regular files the run has finished as well: for a run that ends for want of
 // memory, which leaves no data file at all.
 void discardfinishedfiles();
+void discardfinishedfiles(RunContext& run);
 
 // One number as "%24.16f" followed by the separator text.
 void putnumber(OutFile& f, double v, const char* sep, std::size_t seplen);

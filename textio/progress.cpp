@@ -5,13 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include "program/runcontext.h"
 #include "textio/console.h"
 
 namespace textio {
 namespace {
-
-// The line being shown, so that a run that ends early can erase it first.
-Progress* current = nullptr;
 
 double seconds() {
   using namespace std::chrono;
@@ -50,7 +48,8 @@ void startprogress(Progress& p, const char* group, double rows) {
   p.shown = 0;
   const char* after = std::getenv("MW_PROGRESS_AFTER");
   p.after = after ? std::atof(after) : 0.5;
-  if (p.terminal) current = &p;
+  // The line being shown, so that a run that ends early can erase it first.
+  if (p.terminal) thisrun().progress = &p;
 }
 
 void showprogress(Progress& p, double rowsdone, double bytes) {
@@ -74,11 +73,11 @@ Progress::~Progress() { endprogress(*this); }
 
 void endprogress(Progress& p) {
   eraseline(p);
-  if (current == &p) current = nullptr;
+  if (thisrun().progress == &p) thisrun().progress = nullptr;
 }
 
 void eraseprogress() {
-  if (current) endprogress(*current);
+  if (thisrun().progress) endprogress(*thisrun().progress);
 }
 
 }  // namespace textio

@@ -1,5 +1,7 @@
 #include "threads/threadteam.h"
 
+#include "program/runcontext.h"
+
 #include <omp.h>
 
 #include <algorithm>
@@ -12,12 +14,18 @@
 
 namespace textio {
 
-int teamthreads() { return std::max(1, omp_get_max_threads()); }
+int teamthreads() {
+  const int fitted = thisrun().threads;
+  return fitted > 0 ? fitted : std::max(1, omp_get_max_threads());
+}
 
 void runteam(int threads, const std::function<void(int worker)>& body) {
   std::mutex lock;
   std::exception_ptr first;
+  // The workers work for the starter's run: its budget, console and files.
+  RunContext* run = boundrun();
   auto guarded = [&](int worker) {
+    RunScope scope(run);
     try {
       body(worker);
     } catch (...) {

@@ -11,12 +11,12 @@
 
 namespace textio {
 
-// The threads a step may use: OMP_NUM_THREADS, or every processor the process may run on, as
-// lowered by fitthreads.
+// The threads a step may use: the run's, as fitthreads set them; before that OMP_NUM_THREADS, or
+// every processor the process may run on.
 int teamthreads();
 
-// body(worker) on up to `threads` threads, the caller being worker 0; returns when all have
-// ended. Where a thread cannot be started the others do its share. The first exception a body
+// body(worker) on up to `threads` threads, the caller being worker 0, each working for the
+// caller's run (program/runcontext.h); returns when all have ended. Where a thread cannot be started the others do its share. The first exception a body
 // throws is thrown again once every thread has ended.
 void runteam(int threads, const std::function<void(int worker)>& body);
 

@@ -1,11 +1,12 @@
 #include <cstdint>
 #include "phiatint/holder/holder.h"
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "phiatint/holder/closure.h"
 #include "phiatint/holder/jsr.h"
 
 namespace phiatint {
@@ -14,8 +15,6 @@ namespace {
 
 using Matrices = std::vector<Eigen::MatrixXd>;
 
-// A singular value below this times the operators' size adds no direction to the closure.
-constexpr double ranktolerance = 1e-9;
 // The largest restricted space the search takes on.
 constexpr int maxdimension = 64;
 // Below this times the size of the restricted operators, rounding hides the spectral radius.
@@ -56,38 +55,6 @@ Eigen::MatrixXd differencestencils(int blocks, int r, int k) {
       }
     }
   return S;
-}
-
-// The columns of U (from an SVD of A) whose singular values exceed tol.
-Eigen::MatrixXd range(const Eigen::MatrixXd& A, double tol) {
-  if (A.cols() == 0) return Eigen::MatrixXd(A.rows(), 0);
-  Eigen::JacobiSVD<Eigen::MatrixXd> svd(A, Eigen::ComputeThinU);
-  Eigen::Index rank = 0;
-  while (rank < svd.singularValues().size() && svd.singularValues()(rank) > tol) ++rank;
-  return svd.matrixU().leftCols(rank);
-}
-
-// An orthonormal basis of the smallest subspace holding the columns of S that every T_e maps
-// into itself (block Gram-Schmidt: the part of T_e Q outside Q, twice projected, by SVD rank).
-Eigen::MatrixXd invariantclosure(const Matrices& T, const Eigen::MatrixXd& S, double size) {
-  const double tol = ranktolerance * size;
-  Eigen::MatrixXd Q = range(S, ranktolerance * std::max(1.0, S.norm()));
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const auto& Te : T) {
-      Eigen::MatrixXd Y = Te * Q;
-      Y -= Q * (Q.transpose() * Y);
-      Y -= Q * (Q.transpose() * Y);
-      Eigen::MatrixXd fresh = range(Y, tol);
-      if (fresh.cols() == 0) continue;
-      Eigen::MatrixXd joined(Q.rows(), Q.cols() + fresh.cols());
-      joined << Q, fresh;
-      Eigen::HouseholderQR<Eigen::MatrixXd> qr(joined);
-      Q = qr.householderQ() * Eigen::MatrixXd::Identity(joined.rows(), joined.cols());
-      grew = true;
-    }
-  }
-  return Q;
 }
 
 double logbase(double x, int d) { return std::log(x) / std::log(double(d)); }

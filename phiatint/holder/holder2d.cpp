@@ -1,12 +1,13 @@
 #include "phiatint/holder/holder2d.h"
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
 
+#include "phiatint/holder/closure.h"
 #include "phiatint/holder/jsr.h"
 #include "phiatint/mask/digits.h"
 
@@ -16,9 +17,8 @@ namespace {
 
 using Matrices = std::vector<Eigen::MatrixXd>;
 
-// As in one dimension: the rank cut of the closure, the largest restricted space, the floor
-// below which rounding hides the spectral radius.
-constexpr double ranktolerance = 1e-9;
+// As in one dimension: the largest restricted space, the floor below which rounding hides the
+// spectral radius.
 constexpr int maxdimension = 64;
 constexpr double resolution = 1e-13;
 // A value at an integer point counts as nonzero above this times the largest (the values are
@@ -145,38 +145,6 @@ Eigen::MatrixXd differencestencils(const std::vector<LatticePoint>& W, int r, in
   Eigen::MatrixXd S(n, Eigen::Index(columns.size()));
   for (std::size_t i = 0; i < columns.size(); ++i) S.col(Eigen::Index(i)) = columns[i];
   return S;
-}
-
-// The columns of U (from an SVD of A) whose singular values exceed tol.
-Eigen::MatrixXd range(const Eigen::MatrixXd& A, double tol) {
-  if (A.cols() == 0) return Eigen::MatrixXd(A.rows(), 0);
-  Eigen::JacobiSVD<Eigen::MatrixXd> svd(A, Eigen::ComputeThinU);
-  Eigen::Index rank = 0;
-  while (rank < svd.singularValues().size() && svd.singularValues()(rank) > tol) ++rank;
-  return svd.matrixU().leftCols(rank);
-}
-
-// An orthonormal basis of the smallest subspace holding the columns of S that every T_e maps
-// into itself (the part of T_e Q outside Q, twice projected, by SVD rank).
-Eigen::MatrixXd invariantclosure(const Matrices& T, const Eigen::MatrixXd& S, double size) {
-  const double tol = ranktolerance * size;
-  Eigen::MatrixXd Q = range(S, ranktolerance * std::max(1.0, S.norm()));
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const auto& Te : T) {
-      Eigen::MatrixXd Y = Te * Q;
-      Y -= Q * (Q.transpose() * Y);
-      Y -= Q * (Q.transpose() * Y);
-      Eigen::MatrixXd fresh = range(Y, tol);
-      if (fresh.cols() == 0) continue;
-      Eigen::MatrixXd joined(Q.rows(), Q.cols() + fresh.cols());
-      joined << Q, fresh;
-      Eigen::HouseholderQR<Eigen::MatrixXd> qr(joined);
-      Q = qr.householderQ() * Eigen::MatrixXd::Identity(joined.rows(), joined.cols());
-      grew = true;
-    }
-  }
-  return Q;
 }
 
 std::string sixdecimals(double x) {

@@ -1,11 +1,16 @@
 #include "phiatint/holder/jsr.h"
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "phiatint/holder/absnorm.h"
+#include "phiatint/linalg/cholesky.h"
+#include "phiatint/linalg/eigen.h"
+#include "phiatint/linalg/selfadjoint.h"
+#include "phiatint/linalg/svd.h"
 
 namespace phiatint {
 
@@ -107,17 +112,17 @@ Eigen::MatrixXd productof(const Matrices& B, const std::vector<int>& word) {
 // imaginary part of a complex one (whose orbit no finite real polytope holds exactly: it then
 // serves the operator-norm bound).
 std::vector<Eigen::VectorXd> leadingvectors(const Eigen::MatrixXd& P) {
-  Eigen::EigenSolver<Eigen::MatrixXd> es(P, true);
-  const Eigen::VectorXcd ev = es.eigenvalues();
+  const Eigenpairs es = eigenpairs(P);
+  const Eigen::VectorXcd& ev = es.values;
   const double top = ev.cwiseAbs().maxCoeff();
   std::vector<Eigen::VectorXd> out;
   if (top == 0.0) return out;
   for (Eigen::Index i = 0; i < ev.size(); ++i) {
     if (std::abs(ev(i)) < top * (1 - 1e-8)) continue;
-    Eigen::VectorXd v = es.eigenvectors().col(i).real();
+    Eigen::VectorXd v = es.vectors.col(i).real();
     if (v.norm() > 0) out.push_back(v / v.norm());
     if (std::abs(ev(i).imag()) <= 1e-10 * top) continue;
-    v = es.eigenvectors().col(i).imag();
+    v = es.vectors.col(i).imag();
     if (v.norm() > 0) out.push_back(v / v.norm());
   }
   return out;
@@ -184,15 +189,15 @@ Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& st
   Eigen::MatrixXd tox = Eigen::MatrixXd::Identity(n, n);  // x = tox y
   Eigen::MatrixXd toy = tox;                               // y = toy x
   for (int round = 0; p.closed; ++round) {
-    Eigen::JacobiSVD<Eigen::MatrixXd> svd(p.vertices, Eigen::ComputeFullU);
-    const Eigen::VectorXd sv = svd.singularValues();
+    const Svd svd = jacobisvdfullu(p.vertices);
+    const Eigen::VectorXd& sv = svd.sigma;
     if (rankof(sv) < n || sv(0) <= maxflatness * sv(n - 1)) break;
     if (round == maxrounds) {
       p.closed = false;  // still flat: no certificate
       break;
     }
-    const Eigen::MatrixXd R = sv.head(n).cwiseInverse().asDiagonal() * svd.matrixU().transpose();
-    const Eigen::MatrixXd Rinv = svd.matrixU() * sv.head(n).asDiagonal();
+    const Eigen::MatrixXd R = sv.head(n).cwiseInverse().asDiagonal() * svd.U.transpose();
+    const Eigen::MatrixXd Rinv = svd.U * sv.head(n).asDiagonal();
     toy = R * toy;
     tox = tox * Rinv;
     Matrices Ay;
@@ -210,11 +215,11 @@ Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& st
 double operatornorm(const Matrices& A, const Eigen::MatrixXd& V) {
   const Eigen::Index n = A[0].rows();
   if (V.cols() < n) return std::numeric_limits<double>::infinity();
-  Eigen::JacobiSVD<Eigen::MatrixXd> svd(V, Eigen::ComputeFullU);
-  const Eigen::VectorXd sv = svd.singularValues();
+  const Svd svd = jacobisvdfullu(V);
+  const Eigen::VectorXd& sv = svd.sigma;
   if (rankof(sv) < n) return std::numeric_limits<double>::infinity();
-  const Eigen::MatrixXd R = sv.head(n).cwiseInverse().asDiagonal() * svd.matrixU().transpose();
-  const Eigen::MatrixXd Rinv = svd.matrixU() * sv.head(n).asDiagonal();
+  const Eigen::MatrixXd R = sv.head(n).cwiseInverse().asDiagonal() * svd.U.transpose();
+  const Eigen::MatrixXd Rinv = svd.U * sv.head(n).asDiagonal();
   const Eigen::MatrixXd W = R * V;
   double norm = 0, work = 0;
   for (const auto& Ae : A) {
@@ -230,7 +235,7 @@ double operatornorm(const Matrices& A, const Eigen::MatrixXd& V) {
 double twonorm(const Eigen::MatrixXd& A) {
   if (A.rows() == 1) return std::abs(A(0, 0));
   const Eigen::MatrixXd G = A.transpose() * A;
-  return std::sqrt(std::max(0.0, Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(G, Eigen::EigenvaluesOnly).eigenvalues().maxCoeff()));
+  return std::sqrt(std::max(0.0, symmetriceigenvalues(G).maxCoeff()));
 }
 
 // The upper bound from norms of products in the ellipsoidal norm of H = sum_t G_t,
@@ -255,8 +260,8 @@ double normbound(const Matrices& B, double lower) {
     if (G.norm() > 1e8 * H.norm()) break;
     H += G;
   }
-  Eigen::LLT<Eigen::MatrixXd> llt(H);
-  Eigen::MatrixXd L = llt.info() == Eigen::Success ? Eigen::MatrixXd(llt.matrixL()) : Eigen::MatrixXd::Identity(n, n);
+  const std::optional<Eigen::MatrixXd> factor = choleskyfactor(H);
+  const Eigen::MatrixXd L = factor ? *factor : Eigen::MatrixXd::Identity(n, n);
   Matrices C;
   for (const auto& Ae : A) C.push_back(L.triangularView<Eigen::Lower>().solve(Ae * L));
   // theta: the bound sought, just above the lower bound.
@@ -332,15 +337,15 @@ JsrBracket bracket(const Matrices& B, double enough) {
     return out;
   }
   const double onpolytope = out.lower * std::max(1.0, p.maxnorm) * (1 + 1e-10);
-  Eigen::JacobiSVD<Eigen::MatrixXd> svd(p.vertices, Eigen::ComputeFullU);
-  const Eigen::Index rank = rankof(svd.singularValues());
+  const Svd svd = jacobisvdfullu(p.vertices);
+  const Eigen::Index rank = rankof(svd.sigma);
   if (rank == n) {
     out.upper = onpolytope;
     out.polytope = true;
     return out;
   }
   // The polytope closed in the invariant subspace S = span(U_S): the quotient acts on U_C.
-  const Eigen::MatrixXd US = svd.matrixU().leftCols(rank), UC = svd.matrixU().rightCols(n - rank);
+  const Eigen::MatrixXd US = svd.U.leftCols(rank), UC = svd.U.rightCols(n - rank);
   Matrices quotient;
   double leak = 0, size = 0;
   for (const auto& Be : B) {
@@ -367,7 +372,7 @@ JsrBracket bracket(const Matrices& B, double enough) {
 double spectralradius(const Eigen::MatrixXd& A) {
   if (A.rows() == 0) return 0.0;
   if (A.rows() == 1) return std::abs(A(0, 0));
-  return Eigen::EigenSolver<Eigen::MatrixXd>(A, false).eigenvalues().cwiseAbs().maxCoeff();
+  return eigenvalues(A).cwiseAbs().maxCoeff();
 }
 
 JsrBracket jsrbracket(const std::vector<Eigen::MatrixXd>& B, double enough) {

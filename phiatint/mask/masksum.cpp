@@ -1,9 +1,12 @@
 #include "phiatint/mask/masksum.h"
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "phiatint/linalg/eigen.h"
+#include "phiatint/linalg/svd.h"
 
 namespace phiatint {
 
@@ -28,8 +31,7 @@ Eigen::MatrixXd sumofmask(const LatticeMask& P) {
 // its entry of largest modulus is exactly 1.
 Eigen::VectorXd lefteigenvector(const Eigen::MatrixXd& M, double lambda) {
   Eigen::MatrixXd A = M - lambda * Eigen::MatrixXd::Identity(M.rows(), M.cols());
-  Eigen::JacobiSVD<Eigen::MatrixXd> svd(A, Eigen::ComputeFullU);
-  Eigen::VectorXd y = svd.matrixU().col(M.rows() - 1);
+  Eigen::VectorXd y = jacobisvdfullu(A).U.col(M.rows() - 1);
   Eigen::Index big = 0;
   y.cwiseAbs().maxCoeff(&big);
   y /= y(big);
@@ -44,8 +46,7 @@ MaskSum checkmasksum(const LatticeMask& P) {
   m.det = int(P.det());
   const double det = m.det;
   m.M = sumofmask(P);
-  Eigen::EigenSolver<Eigen::MatrixXd> es(m.M, false);
-  Eigen::VectorXcd ev = es.eigenvalues();
+  Eigen::VectorXcd ev = eigenvalues(m.M);
   m.eigenvalues = bymodulus(ev);
 
   const double tol = det * dettolerance;

@@ -1,12 +1,14 @@
 #include <cstdint>
 #include "phiatint/mask/sumrules.h"
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
 #include <vector>
+
+#include "phiatint/linalg/qr.h"
 
 namespace phiatint {
 
@@ -177,7 +179,7 @@ bool orderholds(const LatticeMask& P, const Eigen::VectorXd& y, int m) {
         }
   }
   Eigen::VectorXcd x = Eigen::VectorXcd::Zero(unknowns);
-  if (unknowns > 0) x = G.completeOrthogonalDecomposition().solve(b);
+  if (unknowns > 0) x = minimumnormsolution(G, b);
   const double residual = (G * x - b).norm();
   const double size = (Gsize * x.cwiseAbs() + bsize).norm();
   return residual <= roundingfactor * std::numeric_limits<double>::epsilon() * size;

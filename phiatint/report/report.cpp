@@ -1,5 +1,5 @@
 #include "phiatint/report/report.h"
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include "phiatint/mask/dilationmatrix.h"
 #include "phiatint/mask/masksum.h"
@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+
+#include "phiatint/linalg/eigen.h"
 
 namespace phiatint {
 
@@ -33,8 +35,7 @@ bool simple(const Spectrum& eigs, const IntValues& values) {
 Spectrum intspectrum(const Eigen::MatrixXd& T, double scale) {
   const double tol = laddertolerance * scale;
   Spectrum eigs;
-  Eigen::EigenSolver<Eigen::MatrixXd> es(T, false);
-  Eigen::VectorXcd ev = es.eigenvalues();
+  Eigen::VectorXcd ev = eigenvalues(T);
   eigs.eigenvalues = bymodulus(ev);
   const Eigen::VectorXcd& sorted = eigs.eigenvalues;
 

@@ -1,9 +1,12 @@
 #include "phiatint/sobolev/autocorrelation.h"
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+
+#include "phiatint/linalg/lu.h"
+#include "phiatint/linalg/selfadjoint.h"
 
 namespace phiatint {
 
@@ -33,7 +36,7 @@ double refineeigenvector(const Eigen::MatrixXd& Ts, Eigen::VectorXd& u) {
   B.topLeftCorner(n, n) = Ts - Eigen::MatrixXd::Identity(n, n);
   B.topRightCorner(n, 1) = border;
   B.bottomLeftCorner(1, n) = border.transpose();
-  Eigen::PartialPivLU<Eigen::MatrixXd> lu(B);
+  const LinearSystem lu(B);
   const double rcond = lu.rcond();
   if (!(rcond > 1e-14)) return -1.0;
   double mu = 0;
@@ -68,9 +71,9 @@ double gramratio(const Eigen::VectorXd& Phi, const Window& w, int r, int dims) {
           for (int p = 0; p < r; ++p)
             for (int q = 0; q < r; ++q) G(p, q) += Phi(at + p * r + q) * e;
         }
-      Eigen::SelfAdjointEigenSolver<Eigen::MatrixXcd> es(G, Eigen::EigenvaluesOnly);
-      least = std::min(least, es.eigenvalues()(0));
-      largest = std::max(largest, es.eigenvalues()(r - 1));
+      const Eigen::VectorXd ev = hermitianeigenvalues(G);
+      least = std::min(least, ev(0));
+      largest = std::max(largest, ev(r - 1));
     }
   return largest > 0 ? least / largest : -1.0;
 }

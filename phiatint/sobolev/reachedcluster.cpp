@@ -1,12 +1,14 @@
 #include "phiatint/sobolev/reachedcluster.h"
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <utility>
 
 #include "phiatint/linalg/orderedschur.h"
+#include "phiatint/linalg/schur.h"
 
 namespace phiatint {
 
@@ -66,8 +68,8 @@ std::vector<double> distances(const SchurForm& f, const Eigen::VectorXd& x, cons
 }  // namespace
 
 SchurForm schurform(const Eigen::MatrixXd& B) {
-  Eigen::ComplexSchur<Eigen::MatrixXcd> schur(B.cast<C>());
-  SchurForm f{schur.matrixT(), schur.matrixU(), {}};
+  ComplexSchurForm schur = complexschur(B.cast<C>());
+  SchurForm f{std::move(schur.T), std::move(schur.U), {}};
   const Eigen::Index n = f.U.rows();
   Eigen::Index one = 0;
   for (Eigen::Index i = 1; i < n; ++i)

@@ -1,5 +1,5 @@
 #include "phiatint/sobolev/transition.h"
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include <algorithm>
 #include <cmath>

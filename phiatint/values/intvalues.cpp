@@ -1,9 +1,12 @@
 #include "phiatint/values/intvalues.h"
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "phiatint/linalg/qr.h"
+#include "phiatint/linalg/svd.h"
 
 namespace phiatint {
 
@@ -33,7 +36,7 @@ void refine(const Eigen::MatrixXd& T, const Eigen::VectorXd& s, Eigen::VectorXd&
   Eigen::MatrixXd B(n + 1, n);
   B.topRows(n) = T - Eigen::MatrixXd::Identity(n, n);
   B.row(n) = s.transpose();
-  Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(B);
+  const LeastSquares qr(B);
   for (int step = 0; step < maxrefinements; ++step) {
     Eigen::VectorXd next = v + qr.solve(residual(T, s, v));
     if (next == v) break;
@@ -62,8 +65,8 @@ IntValues intvalues(const Eigen::MatrixXd& T, const IntPoints& pts, const Eigen:
   const Eigen::VectorXd s = sumrow(pts, y);
   const Eigen::MatrixXd A = T - Eigen::MatrixXd::Identity(n, n);
 
-  Eigen::BDCSVD<Eigen::MatrixXd> svd(A, Eigen::ComputeFullV);
-  const Eigen::VectorXd& sigma = svd.singularValues();  // decreasing
+  const Svd svd = bdcsvdfullv(A);
+  const Eigen::VectorXd& sigma = svd.sigma;  // decreasing
   const double tol = kerneltolerance * std::max(1.0, sigma(0));
   int g = 0;
   while (g < n && sigma(n - 1 - g) <= tol) ++g;
@@ -75,7 +78,7 @@ IntValues intvalues(const Eigen::MatrixXd& T, const IntPoints& pts, const Eigen:
 
   // v = K c with K an orthonormal basis of the eigenspace and c the shortest vector with
   // (s K) c = 1.
-  const Eigen::MatrixXd K = svd.matrixV().rightCols(g);
+  const Eigen::MatrixXd K = svd.V.rightCols(g);
   const Eigen::VectorXd c = K.transpose() * s;
   if (c.norm() <= kerneltolerance * s.norm()) {
     out.failure = "every eigenvector for the eigenvalue 1 has y . sum_j phi(j) = 0, so none can be "

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include "phiatint/holder/absnorm.h"
 #include "phiatint/holder/holder.h"
 #include "phiatint/holder/jsr.h"
+#include "phiatint/linalg/eigen.h"
 #include "phiatint/mask/latticemask.h"
 #include "linecasc/mask.h"
 #include "tests/phiatint/masks.h"
@@ -70,7 +71,7 @@ Mask1 daubechies(int N) {
     Eigen::MatrixXd companion = Eigen::MatrixXd::Zero(N - 1, N - 1);
     for (int j = 0; j < N - 1; ++j) companion(0, j) = -p[std::size_t(N - 2 - j)] / p[std::size_t(N - 1)];
     for (int j = 1; j < N - 1; ++j) companion(j, j - 1) = 1;
-    const Eigen::VectorXcd y = Eigen::EigenSolver<Eigen::MatrixXd>(companion).eigenvalues();
+    const Eigen::VectorXcd y = eigenpairs(companion).values;
     for (Eigen::Index i = 0; i < y.size(); ++i) {
       const C b = 2.0 - 4.0 * y(i);
       C z = (b + std::sqrt(b * b - 4.0)) / 2.0;

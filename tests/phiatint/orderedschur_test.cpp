@@ -3,9 +3,10 @@
 // new unitary factor.
 #include <gtest/gtest.h>
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
 #include "phiatint/linalg/orderedschur.h"
+#include "phiatint/linalg/schur.h"
 
 using namespace phiatint;
 
@@ -14,8 +15,8 @@ TEST(OrderedSchur, MovesKeepTheFormAndTheCoefficients) {
   std::srand(7);
   const Eigen::MatrixXd A = Eigen::MatrixXd::Random(n, n);
   const Eigen::VectorXd v = Eigen::VectorXd::Random(n);
-  Eigen::ComplexSchur<Eigen::MatrixXcd> schur(A.cast<std::complex<double>>());
-  Eigen::MatrixXcd U = schur.matrixT(), Q = schur.matrixU();
+  const ComplexSchurForm schur = complexschur(A.cast<std::complex<double>>());
+  Eigen::MatrixXcd U = schur.T, Q = schur.U;
   Eigen::VectorXcd c = Q.adjoint() * v.cast<std::complex<double>>();
   const Eigen::VectorXcd before = U.diagonal();
   movedown(U, 0, n - 1, &Q, &c);

@@ -1,0 +1,15 @@
+#include "phiatint/linalg/lu.h"
+
+#include <Eigen/LU>
+
+namespace phiatint {
+
+LinearSystem::LinearSystem(const Eigen::MatrixXd& B) : lu(std::make_unique<Eigen::PartialPivLU<Eigen::MatrixXd>>(B)) {}
+
+LinearSystem::~LinearSystem() = default;
+
+double LinearSystem::rcond() const { return lu->rcond(); }
+
+Eigen::VectorXd LinearSystem::solve(const Eigen::VectorXd& b) const { return lu->solve(b); }
+
+}  // namespace phiatint

@@ -1,0 +1,17 @@
+#include "phiatint/linalg/selfadjoint.h"
+
+#include <Eigen/Eigenvalues>
+
+namespace phiatint {
+
+Eigen::VectorXd symmetriceigenvalues(const Eigen::MatrixXd& A) {
+  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es(A, Eigen::EigenvaluesOnly);
+  return es.eigenvalues();
+}
+
+Eigen::VectorXd hermitianeigenvalues(const Eigen::MatrixXcd& A) {
+  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXcd> es(A, Eigen::EigenvaluesOnly);
+  return es.eigenvalues();
+}
+
+}  // namespace phiatint
