@@ -8,7 +8,7 @@
 #include <map>
 
 #include "phiatint/holder/closure.h"
-#include "phiatint/holder/jsr.h"
+#include "phiatint/holder/jsrblocks.h"
 #include "phiatint/mask/digits.h"
 
 namespace phiatint {
@@ -210,7 +210,7 @@ Holder holderexponent2d(const LatticeMask& P, int sumrules, bool stableshifts, c
   }
   // Within rounding of 1 counts as 1: phi is not Hölder continuous there (the box on the square).
   const double atleastone = 1 - 1e-10;
-  const JsrBracket jsr = jsrbracket(B, atleastone);
+  const JsrBracket jsr = blockjsrbracket(B, atleastone);
   h.jsrlower = jsr.lower;
   h.jsrupper = jsr.upper;
   h.vertices = jsr.vertices;
