@@ -230,7 +230,16 @@ def test_holder_bracket_in_the_dict_and_the_report(name, r, known):
     assert holder["lower"] - 1e-6 <= known <= holder["upper"] + 1e-6
     report = mw.phiatint1d(example("1d", name + "_scaling.txt"), r)["report"]
     assert holder["text"] + "\n" in report
-    assert "holder" not in mw.phiatint(example("2d", "hat_scaling.txt"), 1)
+
+
+@pytest.mark.parametrize("name,r,known", [("hat", 1, 1.0), ("daub4", 1, 2 - np.log2(1 + np.sqrt(3))), ("bspline3", 1, 3.0)])
+def test_holder_2d_in_the_dict_and_the_report(name, r, known):
+    """The 2-D dict carries the Hölder bracket too, its line right after the convergence line."""
+    a = mw.phiatint(example("2d", name + "_scaling.txt"), r)
+    holder = a["holder"]
+    assert holder["computed"] and not holder["lowerboundonly"]
+    assert holder["lower"] - 1e-6 <= known <= holder["upper"] + 1e-6
+    assert "The cascade converges in L2: yes\n" + holder["text"] + "\n" in a["report"]
 
 
 def test_dilation_matrix_as_phiatint_matrix(tmp_path):
