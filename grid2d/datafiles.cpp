@@ -7,6 +7,7 @@
 #include <new>
 
 #include "grid2d/runmemory.h"
+#include "memory/membudget.h"
 #include "textio/orderedstream.h"
 #include "textio/fixedfmt.h"
 #include "program/runerror.h"
@@ -20,16 +21,21 @@ namespace grid2d {
 
 namespace {
 
-// Text of one block of lines, for all files: about this many bytes.
+// Text of one block of lines, for all files: about this many bytes with up to four stream
+// threads. Every thread holds a block and the stream keeps up to four more ahead, so beyond four
+// threads the blocks shrink and the stream's text stays near that of eight full blocks: more
+// threads buy speed, not memory.
 constexpr double blocktext = 1024.0 * 1024;
+double threadblocktext(int threads) { return std::max(blocktext / 2, std::min(blocktext, 8 * blocktext / (threads + 4))); }
 
-// Sampled rows per block: the block's text near blocktext, at least one row, and each file's
-// text of a block at least a quarter of the file buffer, which putblock hands to the file
-// without copying it into the buffer first.
-std::size_t blockrows(double linebytes, std::size_t files, std::size_t rows) {
+// Sampled rows per block for a stream of the given threads: the block's text near its share, at
+// least minrows, and each file's text of a block long enough for putblock to hand it to the
+// file without copying it into the buffer first.
+std::size_t blockrows(double linebytes, std::size_t files, std::size_t rows, int threads, std::size_t minrows) {
+  const double text = threadblocktext(threads);
   double per = linebytes * double(files);
   if (per <= 0) return std::max<std::size_t>(1, rows);
-  double b = std::max(std::floor(blocktext / per), std::ceil(double(textio::outbufsize / 4) / linebytes));
+  double b = std::max({std::floor(text / per), std::ceil(double(textio::directwrite) / linebytes), double(minrows)});
   return std::max<std::size_t>(1, std::min(std::size_t(std::max(1.0, b)), rows));
 }
 
@@ -44,9 +50,15 @@ struct StreamShape {
   int threads = 1;
 };
 
-StreamShape streamshape(double fields, double files, double rows, int threads) {
+// Where the difference files need the row after each sampled row and the sampled rows are
+// consecutive, a block computes one row more than it samples: a block of at least this many
+// rows keeps that extra work to a quarter.
+constexpr std::size_t sharedrowblock = 4;
+std::size_t leastrows(bool nextrow, int ratio) { return nextrow && (ratio == 1 || ratio == -1) ? sharedrowblock : 1; }
+
+StreamShape streamshape(double fields, double files, double rows, int threads, int sizedfor, std::size_t minrows) {
   StreamShape s;
-  s.rows = blockrows(linebytes(fields), std::size_t(files), std::size_t(std::min(rows, 1e9)));
+  s.rows = blockrows(linebytes(fields), std::size_t(files), std::size_t(std::min(rows, 1e9)), sizedfor, minrows);
   s.blocks = std::max(1.0, std::ceil(rows / double(s.rows)));
   s.threads = threads;
   s.slots = std::size_t(threads) + std::size_t(std::min(4.0, s.blocks - 1));
@@ -118,7 +130,10 @@ double indexbytes(double nx, double ny, double ncols) {
 }
 
 void planmatrixstream(const StreamNeed& need, textio::MemoryPlan& plan) {
-  const StreamShape shape = streamshape(need.fields, need.files, need.rows, 1);
+  // The blocks are sized for every thread the process has; the plan may give the stream fewer.
+  plan.sizedfor = textio::processthreads();
+  const StreamShape shape = streamshape(need.fields, need.files, need.rows, 1, plan.sizedfor,
+                                         leastrows(need.nextrow, need.ratio));
   const double rows = double(shape.rows), text = need.files * slotbytes(shape, need.fields);
   // Each thread computes a block's rows of level n: its sampled rows, and the row after each.
   const double values = (need.nextrow ? withneighbours(rows, need.ratio) : rows) * need.r * need.cols * sizeof(double);
@@ -213,7 +228,8 @@ void streammatrices(const RunValues& run, DataFiles& d, const MatrixStream& s, c
   const std::size_t r = std::size_t(run.r), ncols = s.cols.size(), nfiles = open.size();
   // The shape the run's memory plan counted: the layout's files (opened or not) and its threads.
   const double fields = double(s.fields);
-  const StreamShape shape = streamshape(fields, double(s.count), double(ys.size()), run.memory.threads);
+  const StreamShape shape = streamshape(fields, double(s.count), double(ys.size()), run.memory.threads,
+                                         run.memory.sizedfor, leastrows(s.nextrow, run.ratio));
   // The rows of level n a block computes: its sampled rows and, for the difference files, the
   // row after each (one more than the block's rows where the sampled rows are consecutive).
   const std::vector<RowBlock> blocks = rowblocks(ys, shape.rows, s.nextrow);

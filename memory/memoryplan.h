@@ -26,6 +26,7 @@ struct MemoryPlan {
   std::int64_t blocks = INT64_MAX;  // the stream's blocks: no thread beyond them has work
   double booked = 0;                // what the run held when it was planned
   int threads = 1;                  // the stream's threads, once settled
+  int sizedfor = 1;                 // the threads the stream's blocks were sized for
 };
 
 // The peak of the plan with t stream threads, counted in doubles (no overflow at any size).

@@ -13,11 +13,12 @@ PyObject* exceptionof(textio::Kind kind) {
   }
 }
 
-void raise(const textio::RunError& e) {
+void raise(const textio::RunError& e, const std::string* report = nullptr) {
   py::object type = py::reinterpret_borrow<py::object>(exceptionof(e.kind));
   py::object error = type(e.message);
   error.attr("status") = e.status;
   error.attr("kind") = textio::kindname(e.kind);
+  if (report) error.attr("report") = *report;
   PyErr_SetObject(type.ptr(), error.ptr());
 }
 
@@ -28,6 +29,8 @@ PYBIND11_MODULE(_core, m) {
   py::register_exception_translator([](std::exception_ptr p) {
     try {
       if (p) std::rethrow_exception(p);
+    } catch (const ReportedError& e) {
+      raise(e, &e.report);
     } catch (const textio::RunError& e) {
       raise(e);
     }
@@ -35,4 +38,5 @@ PYBIND11_MODULE(_core, m) {
   bindgrid(m);
   bindline(m);
   bindphiatint(m);
+  bindsurvey(m);
 }

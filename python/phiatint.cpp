@@ -39,6 +39,15 @@ py::array_t<std::complex<double>> complexes(const Eigen::VectorXcd& v) {
   return a;
 }
 
+// phiatint's refusal, carrying the report it printed.
+[[noreturn]] void failwithreport(const std::string& failure, const std::string& report) {
+  try {
+    fail(2, failure);
+  } catch (const textio::RunError& e) {
+    throw ReportedError(e, report);
+  }
+}
+
 py::array_t<double> matrix(const Eigen::MatrixXd& M) {
   py::array_t<double> a({M.rows(), M.cols()});
   for (Eigen::Index i = 0; i < M.rows(); ++i)
@@ -98,7 +107,7 @@ py::object phiatint2d(const std::string& path, int r, const std::vector<int>& ma
       report = reporttext([&](std::FILE* f) {
         printreport(f, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev, matrix.empty() ? nullptr : &a.L, &a.holder);
       });
-      if (!a.values.found) fail(2, a.values.failure);
+      if (!a.values.found) failwithreport(a.values.failure, report);
     }
     const Box& b = a.pts.box;
     const py::ssize_t nx = py::ssize_t(a.pts.nx()), ny = py::ssize_t(a.pts.ny());
@@ -136,7 +145,7 @@ py::object phiatint1d(const std::string& path, int r, int d) {
         printholder(f, a.holder);
         printlineintreport(f, a.sum, a.ints);
       });
-      if (!a.ints.values.found) fail(2, a.ints.values.failure);
+      if (!a.ints.values.found) failwithreport(a.ints.values.failure, report);
     }
     const IntPoints& pts = a.ints.pts;
     py::array_t<double> v = zeros({py::ssize_t(r), py::ssize_t(pts.nx())});

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pybind11/numpy.h>
@@ -20,6 +21,13 @@ namespace py = pybind11;
 // the programs end it (a RunError of kind memory). Calls from several Python threads run side
 // by side.
 py::object captured(const std::function<py::object()>& call);
+
+// phiatint's refusal to vouch for values, with the report that says why: the exception's
+// attribute report in Python.
+struct ReportedError : textio::RunError {
+  std::string report;
+  ReportedError(const textio::RunError& e, std::string text) : textio::RunError(e), report(std::move(text)) {}
+};
 
 // The same with the computation apart: compute runs without the interpreter (the GIL released
 // for all of it), then make builds the result with it.
@@ -37,6 +45,7 @@ py::array_t<double> zeros(const std::vector<py::ssize_t>& shape);
 void bindgrid(py::module_& m);
 void bindline(py::module_& m);
 void bindphiatint(py::module_& m);
+void bindsurvey(py::module_& m);
 
 // The multiplicity check of the two-dimensional programs, with their message.
 void checkmultiplicity(int r);

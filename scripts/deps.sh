@@ -17,6 +17,8 @@ command -v valgrind >/dev/null || need+=(valgrind)
 [ -f /usr/include/pybind11/pybind11.h ] || need+=(pybind11-dev)
 [ -n "$(ls /usr/include/python3*/Python.h 2>/dev/null)" ] || need+=(python3-dev)
 /usr/bin/python3 -c 'import pytest' 2>/dev/null || need+=(python3-pytest)
+# survey() on a dask cluster, and its test.
+/usr/bin/python3 -c 'import distributed' 2>/dev/null || need+=(python3-distributed)
 [ ${#need[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

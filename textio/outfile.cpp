@@ -145,7 +145,7 @@ void flushout(OutFile& f) {
 }
 
 void putblock(OutFile& f, const char* text, std::size_t len) {
-  if (len < outbufsize / 4) {
+  if (len < directwrite) {
     putbytes(f, text, len);
     return;
   }

@@ -35,6 +35,9 @@ struct OutFile {
 };
 
 inline constexpr std::size_t outbufsize = std::size_t(1) << 20;
+// A block of text at least this long goes to the file in one write of its own, not through
+// the buffer: long enough that the system call costs nothing beside it.
+inline constexpr std::size_t directwrite = std::size_t(64) << 10;
 
 // Creates or truncates path for writing, as fopen(path, "w") does. False when it cannot. Its
 // buffer is booked first: memoryfailure() before the file is created when it does not fit.

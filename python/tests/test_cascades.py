@@ -32,7 +32,7 @@ def check_gridcasc(tmp_path, scal, wav, r, n, ratio=1, start=None, masks=None):
     prog = run(tmp_path, "gridcasc", *args)
     assert prog.status == 0, prog.stderr
     s, w = masks if masks else (scal, wav)
-    x, y, psi, dpsi = mw.cascade2d(s, w, r, n, ratio=ratio, start=start)
+    x, y, psi, dpsi = mw.cascade2d(s, w, r, n, ratio=ratio, start=start or "unit")
     assert psi.shape == dpsi.shape == (r, len(y), len(x))
     assert column(x) == prog.text("data/x.dat")
     assert column(y) == prog.text("data/y.dat")
@@ -44,7 +44,7 @@ def check_gridcasc(tmp_path, scal, wav, r, n, ratio=1, start=None, masks=None):
 def check_gridjet(tmp_path, scal, wav, r, n, ratio=1, start=None):
     prog = run(tmp_path, "gridjet", scal, wav, r, n, ratio, *([start] if start else []))
     assert prog.status == 0, prog.stderr
-    x, y, psi, dpsi = mw.cascade2d(scal, wav, r, n, ratio=ratio, start=start, variant="gridjet")
+    x, y, psi, dpsi = mw.cascade2d(scal, wav, r, n, ratio=ratio, start=start or "unit", variant="gridjet")
     assert dpsi is None and psi.shape == (r, len(y), len(x))
     assert column(x) == prog.text("data/x.dat")
     assert column(y) == prog.text("data/y.dat")
@@ -56,7 +56,7 @@ def check_linecasc(tmp_path, scal, wav, r, n, d=2, masks=None):
     prog = run(tmp_path, "linecasc", r, scal, wav, "out.dat", n, d)
     assert prog.status == 0, prog.stderr
     s, w = masks if masks else (scal, wav)
-    x, psi = mw.cascade1d(s, w, r, n, dilation=d)
+    x, psi = mw.cascade1d(s, w, r, n, dilation=d, start="unit")
     assert psi.shape == (r, len(x))
     assert lines(np.vstack([x, psi]).T, " ") == prog.text("out.dat")
 
@@ -110,8 +110,7 @@ class _nothing:
 
 
 def write_mask2d(path, mask):
-    with open(path, "w") as f:
-        f.write(mw._mask2d_text(mask, mask.coeffs.shape[2]))
+    mask.write(path)
     return str(path)
 
 
@@ -145,8 +144,7 @@ def test_linecasc_random_masks(tmp_path, seed, r, d):
     b = mw.Mask1D((0, 3), rng.uniform(-1, 1, (4, r, r)))
     files = []
     for name, m in (("a.txt", a), ("b.txt", b)):
-        with open(tmp_path / name, "w") as f:
-            f.write(mw._mask1d_text(m, r))
+        m.write(tmp_path / name)
         files.append(str(tmp_path / name))
     with pytest.warns(RuntimeWarning) if d < 0 else _nothing():
         check_linecasc(tmp_path, *files, r, 5, d, masks=(a, b))
@@ -189,6 +187,7 @@ def test_1d_start_values_give_the_file_run(tmp_path, name, r, d):
 def test_console_stays_silent(capfd):
     mw.cascade2d(example("2d", "hat_scaling.txt"), example("2d", "hat_wavelet.txt"), 1, 4)
     mw.cascade1d(example("1d", "hat_scaling.txt"), example("1d", "hat_wavelet.txt"), 1, 4)
+    mw.wavefun(example("1d", "hat_scaling.txt"), example("1d", "hat_wavelet.txt"), 4, r=1)
     mw.phiatint(example("2d", "hat_scaling.txt"), 1)
     assert capfd.readouterr() == ("", "")
 

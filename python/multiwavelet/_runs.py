@@ -1,0 +1,155 @@
+"""The calls of the extension _core with the masks and start values as it takes them: a file
+name stays, arrays are written to scratch files in the programs' format. The public calls
+(_cascades.py, _wavefun.py) check their arguments before they come here."""
+
+import os
+import tempfile
+
+import numpy as np
+
+from . import _core
+
+
+def read_mask2d(path, r):
+    """A 2-D mask file, read as gridcasc reads it: (support, coeffs)."""
+    return _core.read_mask2d(os.fspath(path), r)
+
+
+def read_mask1d(path, r):
+    """A 1-D mask file, read as linecasc reads it: (support, coeffs)."""
+    return _core.read_mask1d(os.fspath(path), r)
+
+
+def _number(v):
+    # %.17g reads back with %lf to the same double.
+    return "%.17g" % v
+
+
+def _checked(name, support, values, shape):
+    values = np.asarray(values, dtype=np.float64)
+    if values.shape != tuple(shape):
+        raise ValueError("%s: the values have the shape %s; the box %s needs %s" %
+                         (name, values.shape, tuple(support), tuple(shape)))
+    return values
+
+
+def _mask2d_text(mask, r):
+    support, coeffs = mask
+    k1lo, k1hi, k2lo, k2hi = (int(v) for v in support)
+    if k1hi < k1lo or k2hi < k2lo:
+        raise ValueError("mask: the support %s has a high end below its low end" % (tuple(support),))
+    c = _checked("mask", support, coeffs, (k1hi - k1lo + 1, k2hi - k2lo + 1, r, r))
+    lines = ["%d %d %d %d" % (k1lo, k1hi, k2lo, k2hi)]
+    for i in range(c.shape[0]):
+        for j in range(c.shape[1]):
+            lines.append("%d %d %s" % (i, j, " ".join(_number(v) for v in c[i, j].ravel())))
+    lines.append("-1")
+    return "\n".join(lines) + "\n"
+
+
+def _mask1d_text(mask, r):
+    support, coeffs = mask
+    low, high = (int(v) for v in support)
+    if high < low:
+        raise ValueError("mask: the support %s has a high end below its low end" % (tuple(support),))
+    c = _checked("mask", support, coeffs, (high - low + 1, r, r))
+    lines = ["%d %d" % (low, high)]
+    lines += [" ".join(_number(v) for v in m.ravel()) for m in c]
+    return "\n".join(lines) + "\n"
+
+
+def _box_and_values(start, maker):
+    """start as (box, values): a pair as given, or the dict that maker() returns."""
+    if isinstance(start, dict):
+        if "box" not in start or "values" not in start:
+            raise ValueError("start: a dict must hold the box and the values, as %s() gives them" % maker)
+        return start["box"], start["values"]
+    return start
+
+
+def _start_text(start, r):
+    box, values = _box_and_values(start, "phiatint")
+    xlo, xhi, ylo, yhi = (int(v) for v in box)
+    if xhi < xlo or yhi < ylo:
+        raise ValueError("start: the box %s has a high end below its low end" % (tuple(box),))
+    v = _checked("start", box, values, (r, yhi - ylo + 1, xhi - xlo + 1))
+    lines = ["%d %d %d %d" % (xlo, xhi, ylo, yhi)]
+    for i in range(v.shape[2]):
+        for j in range(v.shape[1]):
+            lines.append("%d %d %s" % (i, j, " ".join(_number(x) for x in v[:, j, i])))
+    lines.append("-1")
+    return "\n".join(lines) + "\n"
+
+
+class _Inputs:
+    """Names of input files: a name given stays; arrays are written to a scratch file in the
+    programs' format, removed when the call is done."""
+
+    def __enter__(self):
+        self._dir = None
+        self._labels = {}
+        return self
+
+    def __exit__(self, kind, error, trace):
+        if self._dir is not None:
+            # A message names what the caller gave, never a scratch file.
+            if error is not None and error.args and isinstance(error.args[0], str):
+                text = error.args[0]
+                for path, label in self._labels.items():
+                    text = text.replace(path, label)
+                error.args = (text,) + error.args[1:]
+            self._dir.cleanup()
+
+    def path(self, given, text, r, name, label):
+        if isinstance(given, (str, bytes, os.PathLike)):
+            return os.fsdecode(given)
+        if self._dir is None:
+            self._dir = tempfile.TemporaryDirectory(prefix="multiwavelet.")
+        path = os.path.join(self._dir.name, name)
+        with open(path, "w") as f:
+            f.write(text(given, r))
+        self._labels[path] = label
+        return path
+
+
+def cascade2d(scaling, wavelet, r, n, ratio, start, jet):
+    """gridcasc's run (jet: gridjet's) as (x, y, psi, dpsi); start None for the unit start."""
+    with _Inputs() as inputs:
+        s = inputs.path(scaling, _mask2d_text, r, "scaling.txt", "the scaling mask")
+        w = inputs.path(wavelet, _mask2d_text, r, "wavelet.txt", "the wavelet mask")
+        p = "" if start is None else inputs.path(start, _start_text, r, "phiatint.txt", "the start values")
+        return _core.cascade2d(s, w, r, n, ratio, p, jet)
+
+
+def _start1d_text(start, r):
+    box, values = _box_and_values(start, "phiatint1d")
+    lo, hi = (int(v) for v in box)
+    if hi < lo:
+        raise ValueError("start: the range %s has a high end below its low end" % (tuple(box),))
+    v = _checked("start", box, values, (r, hi - lo + 1))
+    lines = ["%d %d" % (lo, hi)]
+    lines += ["%d %s" % (i, " ".join(_number(x) for x in v[:, i])) for i in range(v.shape[1])]
+    lines.append("-1")
+    return "\n".join(lines) + "\n"
+
+
+def cascade1d(scaling, wavelet, r, n, dilation, start):
+    """linecasc's run as (x, psi); start None for the unit start."""
+    with _Inputs() as inputs:
+        s = inputs.path(scaling, _mask1d_text, r, "scaling.txt", "the scaling mask")
+        w = inputs.path(wavelet, _mask1d_text, r, "wavelet.txt", "the wavelet mask")
+        p = "" if start is None else inputs.path(start, _start1d_text, r, "phiatint.txt", "the start values")
+        return _core.cascade1d(s, w, r, n, dilation, p)
+
+
+def phiatint2d(scaling, r, entries):
+    """phiatint's analysis of a 2-D scaling mask as its dict; entries: the dilation matrix's
+    a, b, c, d, or none for 2I."""
+    with _Inputs() as inputs:
+        return _core.phiatint2d(inputs.path(scaling, _mask2d_text, r, "scaling.txt", "the scaling mask"), r, entries)
+
+
+def phiatint1d(scaling, r, dilation):
+    """phiatint --1d's analysis as its dict."""
+    with _Inputs() as inputs:
+        return _core.phiatint1d(inputs.path(scaling, _mask1d_text, r, "scaling.txt", "the scaling mask"), r, dilation)

@@ -1,0 +1,112 @@
+// One mask's findings for multiwavelet.survey: the numbers of phiatint's report, and for each
+// number it does not give the report's reason. Unlike phiatint1d(), a mask whose values at the
+// integers cannot be vouched for keeps its sum rules and exponents: a map of a family wants
+// them, and the values' failure becomes one more reason.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <pybind11/stl.h>
+
+#include "phiatint/analysis.h"
+#include "phiatint/refusals.h"
+#include "python/pyrun.h"
+
+using namespace phiatint;
+
+namespace {
+
+py::object number(bool given, double v) { return given ? py::object(py::float_(v)) : py::object(py::none()); }
+
+// The message phiatint ends with where it cannot vouch for the values.
+std::string refusaltext(const std::string& failure) {
+  try {
+    fail(2, failure);
+  } catch (const textio::RunError& e) {
+    return e.message;
+  }
+}
+
+std::vector<std::vector<double>> rows(const Eigen::MatrixXd& M) {
+  std::vector<std::vector<double>> out(std::size_t(M.rows()), std::vector<double>(std::size_t(M.cols())));
+  for (Eigen::Index i = 0; i < M.rows(); ++i)
+    for (Eigen::Index j = 0; j < M.cols(); ++j) out[std::size_t(i)][std::size_t(j)] = M(i, j);
+  return out;
+}
+
+// The findings of both dimensions; holder only in 1-D.
+py::dict record(const MaskSum& sum, int sumrules, const Sobolev& s, const Holder* holder, const IntValues& values) {
+  py::dict out;
+  py::list reasons;
+  out["mask_sum"] = rows(sum.M);
+  // The cascade needs the eigenvalue |det M| and no other of that modulus or more.
+  out["mask_sum_fits"] = sum.hasdet && sum.detdominant;
+  out["sum_rules"] = sumrules;
+  out["rho"] = number(s.exponentgiven, s.rho);
+  out["sobolev_exponent"] = number(s.exponentgiven, s.exponent);
+  out["sobolev_exponent_is_bound"] = s.exponentgiven && s.atleast;
+  // The reasons are the report's lines.
+  if (!s.exponentgiven) {
+    reasons.append("Sobolev exponent: none (" + s.none + ")");
+  } else if (s.atleast) {
+    char bound[64];
+    std::snprintf(bound, sizeof bound, "%.6f", s.exponent);
+    reasons.append("Sobolev exponent: at least " + std::string(bound) + " (" + s.boundreason + ")");
+  }
+  out["converges"] = s.converges;
+  out["stable_shifts"] = s.exponentgiven && s.stable;
+  if (holder) {
+    const Holder& h = *holder;
+    out["holder_lower"] = number(h.computed, h.lower);
+    out["holder_upper"] = number(h.computed && std::isfinite(h.upper), h.upper);
+    out["holder_exact"] = h.computed && h.exact;
+    out["holder_is_lower_bound"] = h.computed && h.lowerboundonly;
+    if (!h.computed || !std::isfinite(h.upper) || h.lowerboundonly) reasons.append(holderline(h));
+  }
+  out["values_found"] = values.found;
+  if (!values.found) reasons.append(refusaltext(values.failure));
+  out["reasons"] = reasons;
+  return out;
+}
+
+py::object survey1d(const std::string& path, int r, int d) {
+  return captured([&]() -> py::object {
+    const int m = multiplicityof(word(r).c_str());
+    const int dilation = dilationof(word(d).c_str());
+    Analysis1D a;
+    {
+      py::gil_scoped_release nogil;
+      a = analysemask1d(path.c_str(), m, dilation);
+    }
+    return record(a.sum, a.sumrules, a.sobolev, &a.holder, a.ints.values);
+  });
+}
+
+// matrix: the dilation matrix's four entries as phiatint --matrix takes them, or none for 2I.
+py::object survey2d(const std::string& path, int r, const std::vector<int>& matrix) {
+  return captured([&]() -> py::object {
+    const int m = multiplicityof(word(r).c_str());
+    DilationMatrix M{};
+    if (!matrix.empty()) {
+      if (matrix.size() != 4)
+        throw textio::RunError(-1, textio::Kind::argument, "Bad dilation matrix: it must have the four entries a, b, c, d.");
+      const std::string e[4] = {word(matrix[0]), word(matrix[1]), word(matrix[2]), word(matrix[3])};
+      const char* entries[4] = {e[0].c_str(), e[1].c_str(), e[2].c_str(), e[3].c_str()};
+      M = dilationmatrixof(entries);
+    }
+    Analysis2D a;
+    {
+      py::gil_scoped_release nogil;
+      a = analysemask2d(path.c_str(), m, matrix.empty() ? nullptr : &M);
+    }
+    return record(a.sum, a.sumrules, a.sobolev, nullptr, a.values);
+  });
+}
+
+}  // namespace
+
+void bindsurvey(py::module_& m) {
+  m.def("survey1d", &survey1d, py::arg("path"), py::arg("r"), py::arg("dilation"));
+  m.def("survey2d", &survey2d, py::arg("path"), py::arg("r"), py::arg("matrix") = std::vector<int>{});
+}
