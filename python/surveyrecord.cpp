@@ -35,7 +35,7 @@ std::vector<std::vector<double>> rows(const Eigen::MatrixXd& M) {
   return out;
 }
 
-// The findings of both dimensions; holder only in 1-D.
+// The findings of both dimensions, the Hölder bracket included.
 py::dict record(const MaskSum& sum, int sumrules, const Sobolev& s, const Holder* holder, const IntValues& values) {
   py::dict out;
   py::list reasons;
@@ -100,7 +100,7 @@ py::object survey2d(const std::string& path, int r, const std::vector<int>& matr
       py::gil_scoped_release nogil;
       a = analysemask2d(path.c_str(), m, matrix.empty() ? nullptr : &M);
     }
-    return record(a.sum, a.sumrules, a.sobolev, nullptr, a.values);
+    return record(a.sum, a.sumrules, a.sobolev, &a.holder, a.values);
   });
 }
 
