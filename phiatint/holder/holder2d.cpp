@@ -45,12 +45,15 @@ std::vector<LatticePoint> differences(const std::vector<LatticePoint>& A, const 
   return out;
 }
 
-// The window: the points of the attractor of K - D - C (K the mask's support) where some
+// The window: the points of the attractor of K - D - C (K the mask's support, C = -D) where some
 // phi(l + j), l an integer point of R, is nonzero, and every point of the attractor the T_e
 // reach from those (column l feeds row j when P_(M j + e - l) is nonzero).
 std::vector<LatticePoint> holderwindow(const LatticeMask& P, const std::vector<LatticePoint>& D,
                                        const IntPoints& pts, const IntValues& values) {
-  const std::vector<LatticePoint> C{{-1, -1}, {-1, 0}, {0, -1}, {0, 0}}, zero{{0, 0}};
+  // R = T - T: C = -D (for 2I the square [-1, 1]^2).
+  std::vector<LatticePoint> C;
+  for (const auto& e : D) C.push_back({-e[0], -e[1]});
+  const std::vector<LatticePoint> zero{{0, 0}};
   std::vector<LatticePoint> K;
   for (long long k1 = P.box.xlo; k1 <= P.box.xhi; ++k1)
     for (long long k2 = P.box.ylo; k2 <= P.box.yhi; ++k2)

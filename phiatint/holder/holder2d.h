@@ -3,9 +3,9 @@
 // bracket.
 //
 // With the digits e (one per coset of Z^2 / M Z^2), the tile T = {sum_(n >= 1) M^-n e_n} and
-// the region R = T + {sum_(n >= 1) M^-n c_n : c_n in {-1, 0}^2}, which the digit maps
-// x -> M^-1 (x + e) keep and whose interior meets every class of R^2 / Z^2 (so that the
-// differences across the edges of T are seen, as for splines they must be),
+// the region R = T - T, which the digit maps x -> M^-1 (x + e) keep and whose interior holds a
+// neighbourhood of 0 and meets every class of R^2 / Z^2 (so that the differences across the
+// edges of T are seen, as for splines they must be; for 2I, R = [-1, 1]^2),
 //
 //   u(x) = (phi(x + j))_(j in W),  x in R,   satisfies   u(M^-1 (x + e)) = T_e u(x),
 //   (T_e)_jl = P_(M j + e - l),
