@@ -39,4 +39,5 @@ PYBIND11_MODULE(_core, m) {
   bindline(m);
   bindphiatint(m);
   bindsurvey(m);
+  bindlattice(m);
 }
