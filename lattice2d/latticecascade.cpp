@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "memory/storage.h"
+#include "phiatint/mask/dilationmatrix.h"
 #include "program/runerror.h"
 
 namespace lattice2d {
@@ -103,11 +104,14 @@ LatticeSamples latticecascade(const phiatint::LatticeMask& P, const phiatint::La
     throw textio::RunError(-1, textio::Kind::argument, "Bad iteration " + std::to_string(n) + ": it must be at least 1.");
   const Matrix M = P.m;
   const int r = P.r;
-  const Extent phibox{double(pts.box.xlo), double(pts.box.xhi), double(pts.box.ylo), double(pts.box.yhi)};
+  // phi's support lies in the attractor of x -> M^-1 (x + k), k in P's box: the real box of it,
+  // which may reach past the integer points pts holds.
+  const phiatint::AttractorExtent omega = phiatint::attractorextent(M, P.box);
+  const Extent phibox{omega.lo[0], omega.hi[0], omega.lo[1], omega.hi[1]};
   // psi = sum_k Q_k phi(M x - k) lives in M^-1 (phi's box + Q's box).
   const Extent psibox = image(inverse(M), Extent{phibox.xlo + Q.box.xlo, phibox.xhi + Q.box.xhi,
                                                  phibox.ylo + Q.box.ylo, phibox.yhi + Q.box.yhi});
-  Level prev = levelon(phibox, r);
+  Level prev = levelon(Extent{double(pts.box.xlo), double(pts.box.xhi), double(pts.box.ylo), double(pts.box.yhi)}, r);
   for (long long x = prev.xlo; x <= prev.xhi; ++x)
     for (long long y = prev.ylo; y <= prev.yhi; ++y)
       for (int c = 0; c < r; ++c)
