@@ -31,7 +31,7 @@ void check(int r, int d) {
   const int sumrules = sum.hasy ? sumruleorder(P, sum.y) : 0;
   Sobolev sobolev = sobolevexponent(P, sum, sumrules);
   static std::FILE* sink = std::fopen("/dev/null", "w");
-  if (!sobolev.computed) return;
+  if (sobolev.state == SobolevState::failed) return;
   printlinereport(sink, P, sum, sumrules, sobolev);
   printholder(sink, holderexponent(P, sumrules, sobolev.stable));
   printlineintreport(sink, sum, lineintegers(P, sum));

@@ -11,6 +11,13 @@
 #include "memory/membudget.h"
 #include "textio/outfile.h"
 
+namespace {
+
+// 128 KiB for the levels and the stream, and the buffers of up to eight data files (r <= 3).
+const double harnesscap = 128 * 1024 + 8 * double(textio::outbufsize);
+
+}  // namespace
+
 void setupharness() {
   static bool done = false;
   if (done) return;
@@ -19,8 +26,8 @@ void setupharness() {
   if (::mkdtemp(tmpl) == nullptr || ::chdir(tmpl) != 0) std::abort();
   ::mkdir("data", 0755);
   if (!std::freopen("/dev/null", "w", stdout)) std::abort();
-  // 128 KiB for the levels and the stream, and the buffers of up to eight data files (r <= 3).
-  textio::capmemory(128 * 1024 + 8 * double(textio::outbufsize));
+  // The same cap for what runs in the process's own context (phiatint's analyses).
+  textio::capmemory(harnesscap);
   // The runs are tiny: one thread, as the bytes are the same for any number of them.
   omp_set_num_threads(1);
 }
@@ -70,12 +77,14 @@ int ended(int status) {
 
 }  // namespace
 
-int callrun(int (*run)(int, char**), std::vector<std::string> words) {
+int callrun(int (*run)(int, char**, textio::RunContext&), std::vector<std::string> words) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  textio::RunContext context;
+  context.memory.cap = harnesscap;
   try {
-    return ended(run(int(words.size()), argv.data()));
+    return ended(run(int(words.size()), argv.data(), context));
   } catch (...) {
     return ended(textio::runerrorof(std::current_exception()).status);
   }

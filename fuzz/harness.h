@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "program/runcontext.h"
 #include "program/runerror.h"
 
-// Once per process: scratch directory, data/, silent standard output, memory cap.
+// Once per process: scratch directory, data/, silent standard output, one thread.
 void setupharness();
 
 // Splits the input into up to count parts at NUL bytes (the last part takes the rest).
@@ -18,6 +19,7 @@ std::vector<std::string> splitinput(const std::uint8_t* data, std::size_t size, 
 
 void writescratch(const char* name, const std::string& text);
 
-// Calls run(argc, argv) with the words; the status of a complete run, or of the RunError (a
-// failed allocation as memoryfailure()) that ended it.
-int callrun(int (*run)(int, char**), std::vector<std::string> words);
+// Calls run(argc, argv, context) with the words, in a context of its own with the harness's
+// memory cap; the status of a complete run, or of the RunError (a failed allocation as
+// memoryfailure()) that ended it.
+int callrun(int (*run)(int, char**, textio::RunContext&), std::vector<std::string> words);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "grid2d/levelgrid.h"
@@ -52,6 +53,14 @@ using Support = Box;
 // within the printable characters '0'..'~', none of them '/'.
 inline constexpr int maxmultiplicity = 79;
 
+// How the two programs differ before the output: gridjet puts the unit start value at the
+// origin even with a PhiatInt file and prints line breaks in place of the mask echo.
+enum class Variant2D { gridcasc, gridjet };
+
+struct Options2D;
+struct Mask2D;
+struct StartValues2D;
+
 // The usage text of both 2-D programs (gridjet's names gridcasc too).
 inline constexpr const char* usagetext = "Usage: gridcasc scalingmask waveletmask multiplicity iteration ratio PhiatInt";
 
@@ -63,7 +72,8 @@ struct RunValues {
   bool ratiogiven = false;          // the command line names a ratio
   const char* scalpath = nullptr;   // the scaling mask file
   const char* wavpath = nullptr;    // the wavelet mask file
-  const char* phiatintpath = nullptr;  // the start values' file, or null for the defaults
+  const char* phiatintpath = nullptr;  // the start values' file, or null
+  bool hasstart = false;            // start values from the file or given: no defaults
 
   Support scal;       // k1lo, k1hi, k2lo, k2hi
   Support wav;        // w1lo, w1hi, w2lo, w2hi
@@ -86,17 +96,18 @@ struct RunValues {
 inline constexpr int gridmargin = 16;
 Box gridspan(const RunValues& run);
 
-// Step 1: argument count, n, r and the ratio. A RunError on a usage error or bad value.
-void readarguments(RunValues& run, int argc, char** argv);
+// Step 1: n, r and the ratio from the options (which outlive the run). A RunError on a bad value.
+void checkoptions(RunValues& run, const Options2D& options);
 
 // A whole mask file: its support, then r*r values per record into a new stack. Every failure
 // throws a RunError with its message (file not opened, bad numbers, records outside the box).
 GridStack readmask(const char* path, int r, Support& s);
 GridStack readmaskrecords(std::FILE* f, const char* path, int r, const Support& s);
 
-// Steps 2 and 3: both masks, with their progress and support lines.
-void readscalingmask(RunValues& run);
-void readwaveletmask(RunValues& run);
+// Steps 2 and 3: both masks, given or read from their files, with their progress and support
+// lines.
+void readscalingmask(RunValues& run, const std::optional<Mask2D>& given);
+void readwaveletmask(RunValues& run, const std::optional<Mask2D>& given);
 
 // Step 4, in three parts: the support ends of the wavelet vector and the cells the levels keep
 // (differences: the sink reads the neighbours at +1); the memory plan (runmemory.h), before
@@ -117,7 +128,7 @@ void checkcells(const RunValues& run);
 // Step 5, in three parts: the start values from the PhiatInt file, or the defaults' lines and
 // box; the check that every cell the run will touch lies in the grids (checkcells); and the
 // unit value of component 0 at the origin (gridcasc's defaults, gridjet's every run).
-void readstartvalues(RunValues& run);
+void readstartvalues(RunValues& run, const StartValues2D* given);
 void setunitvalue(RunValues& run);
 
 // Step 6: the mask echo (or, with breaksonly, the line breaks in its place), then the sums.

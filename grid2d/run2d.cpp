@@ -4,25 +4,31 @@
 
 namespace grid2d {
 
-void run2d(RunValues& run, int argc, char** argv, Variant2D variant, const LevelSink& sink) {
-  const bool jet = variant == Variant2D::gridjet;
+void run2d(RunValues& run, const Options2D& options, Masks2D masks, const LevelSink& sink, textio::RunContext& c) {
+  const textio::RunScope scope(c);
+  const bool jet = options.variant == Variant2D::gridjet;
   textio::startbudget();
-  readarguments(run, argc, argv);       // 1
-  readscalingmask(run);                 // 2
-  readwaveletmask(run);                 // 3
-  setupsupports(run, sink.differences); // 4
+  checkoptions(run, options);                          // 1
+  readscalingmask(run, masks.scaling);                 // 2
+  readwaveletmask(run, masks.wavelet);                 // 3
+  setupsupports(run, sink.differences);                // 4
   planmemory(run, sink.storage);
   setuplevels(run);
   if (sink.checkroom) sink.checkroom(run);
-  readstartvalues(run);                 // 5
+  readstartvalues(run, masks.start ? &*masks.start : nullptr);  // 5
   checkcells(run);
-  if (jet || !run.phiatintpath) setunitvalue(run);
-  echomasks(run, jet);                  // 6
+  if (jet || !run.hasstart) setunitvalue(run);
+  echomasks(run, jet);                                 // 6
   printmasksums(run);
-  printstartsums(run);                  // 7
-  runcascade(run);                      // 8
+  printstartsums(run);                                 // 7
+  runcascade(run);                                     // 8
   announcewaveletstep();
   sink.consume(run);
+}
+
+void run2d(const Options2D& options, Masks2D masks, const LevelSink& sink, textio::RunContext& c) {
+  RunValues run;
+  run2d(run, options, std::move(masks), sink, c);
 }
 
 }  // namespace grid2d

@@ -1,6 +1,7 @@
 // Step 5 and 7: the ratio, the values at the integer points (from the PhiatInt file or the
 // unit default at the origin), and the sums of the start values over the level-1 box.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "program/runerror.h"
 #include "grid2d/runmemory.h"
 #include "grid2d/recordfile.h"
+#include "grid2d/run2d.h"
 #include "textio/console.h"
 
 namespace grid2d {
@@ -35,6 +37,12 @@ void allocstartgrid(RunValues& run) {
   run.levels.allocstart(ax, ay);
 }
 
+std::string outsidegrids(int x, int y, const Box& span) {
+  return "the point (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the level grids, which cover [" +
+         std::to_string(span.xlo) + "," + std::to_string(span.xhi) + "][" + std::to_string(span.ylo) + "," +
+         std::to_string(span.yhi) + "]";
+}
+
 void readphiatint(RunValues& run, const char* path) {
   InputFile f = openinput(path);
   Box& box = run.level[0];
@@ -42,13 +50,37 @@ void readphiatint(RunValues& run, const char* path) {
   allocstartgrid(run);
   Box span = gridspan(run);
   readrecords(f.get(), path, box, run.r, [&](int x, int y, int c, double v) {
-    if (!inspan(span, x, y))
-      badinput(path, "the point (" + std::to_string(x) + ", " + std::to_string(y) +
-                         ") lies outside the level grids, which cover [" + std::to_string(span.xlo) + "," +
-                         std::to_string(span.xhi) + "][" + std::to_string(span.ylo) + "," +
-                         std::to_string(span.yhi) + "]");
+    if (!inspan(span, x, y)) badinput(path, outsidegrids(x, y, span));
     run.levels.start().at(c, x, y) = v;
   });
+}
+
+[[noreturn]] void badstart(const std::string& detail) {
+  throw textio::RunError(-1, textio::Kind::input, "Bad start values: " + detail + ".");
+}
+
+// Given values go where a file's records would: point by point, x outermost, each checked as
+// the file's records are.
+void placestartvalues(RunValues& run, const StartValues2D& given) {
+  Box& box = run.level[0];
+  box = given.box;
+  for (int v : {box.xlo, box.xhi, box.ylo, box.yhi})
+    if (v < -boxlimit || v > boxlimit)
+      badstart("the box " + boxtext(box) + " reaches beyond the index range -1073741824..1073741824");
+  if (box.xhi < box.xlo || box.yhi < box.ylo) badstart("the box " + boxtext(box) + " has a high end below its low end");
+  const std::size_t nx = std::size_t(std::int64_t(box.xhi) - box.xlo + 1), ny = std::size_t(std::int64_t(box.yhi) - box.ylo + 1);
+  if (double(given.values.size()) != double(run.r) * double(nx) * double(ny))
+    badstart("the values do not fill the box " + boxtext(box) + " for the multiplicity");
+  allocstartgrid(run);
+  Box span = gridspan(run);
+  for (std::size_t i = 0; i < nx; ++i)
+    for (std::size_t j = 0; j < ny; ++j) {
+      const int x = box.xlo + int(i), y = box.ylo + int(j);
+      for (int c = 0; c < run.r; ++c) {
+        if (!inspan(span, x, y)) badstart(outsidegrids(x, y, span));
+        run.levels.start().at(c, x, y) = given.values[(std::size_t(c) * ny + j) * nx + i];
+      }
+    }
 }
 
 }  // namespace
@@ -63,8 +95,11 @@ void setunitvalue(RunValues& run) {
   run.levels.start().at(0, 0, 0) = 1.0;
 }
 
-void readstartvalues(RunValues& run) {
-  if (run.phiatintpath) {
+void readstartvalues(RunValues& run, const StartValues2D* given) {
+  run.hasstart = given || run.phiatintpath;
+  if (given) {
+    placestartvalues(run, *given);
+  } else if (run.phiatintpath) {
     readphiatint(run, run.phiatintpath);
   } else {
     if (!run.ratiogiven) std::fputs("No downsampling of the computed data for output!\n", textio::console().out);

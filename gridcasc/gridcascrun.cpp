@@ -18,9 +18,9 @@ LevelSink datafilesink() {
   return files;
 }
 
-int rungridcasc(int argc, char** argv) {
-  RunValues run;
-  run2d(run, argc, argv, Variant2D::gridcasc, datafilesink());
+int rungridcasc(int argc, char** argv, textio::RunContext& c) {
+  const Options2D options = parse2d(argc, argv, Variant2D::gridcasc);
+  run2d(options, Masks2D{}, datafilesink(), c);
   return 0;
 }
 

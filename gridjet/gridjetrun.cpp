@@ -19,9 +19,9 @@ LevelSink datafilesink() {
   return files;
 }
 
-int rungridjet(int argc, char** argv) {
-  RunValues run;
-  run2d(run, argc, argv, Variant2D::gridjet, datafilesink());
+int rungridjet(int argc, char** argv, textio::RunContext& c) {
+  const Options2D options = parse2d(argc, argv, Variant2D::gridjet);
+  run2d(options, Masks2D{}, datafilesink(), c);
   return 0;
 }
 

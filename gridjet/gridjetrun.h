@@ -8,6 +8,7 @@ namespace gridjet {
 // The data files as the sink of the 2-D run: their stream's memory, the disk, the writing.
 grid2d::LevelSink datafilesink();
 
-int rungridjet(int argc, char** argv);
+// The program: its command line parsed, its masks read from the files it names, its run in c.
+int rungridjet(int argc, char** argv, textio::RunContext& c);
 
 }  // namespace gridjet

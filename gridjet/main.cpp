@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   textio::RunScope scope(context);
   textio::startprogram();
   try {
-    return textio::endprogram(gridjet::rungridjet(argc, argv));
+    return textio::endprogram(gridjet::rungridjet(argc, argv, context));
   } catch (...) {
     return textio::endprogram(textio::runerrorof(std::current_exception()));
   }

@@ -46,11 +46,16 @@ void waveletchunk(const LineRun& run, BlockWork& work, int c0, int c1, double* W
 
 }  // namespace
 
-void readintvalues(LineRun& run) {
-  if (!run.phipath) return;
+void readintvalues(LineRun& run, std::optional<IntegerValues> given) {
+  if (!run.phipath && !given) return;
   ExactStart& e = run.exact;
   const IntegerRange support = supportintegers(run.a.low, run.a.high, run.d);
-  e.phi = readintvaluesfile(run.phipath, run.r, support);
+  if (given) {
+    checkintvalues(*given, run.r, support);
+    e.phi = std::move(*given);
+  } else {
+    e.phi = readintvaluesfile(run.phipath, run.r, support);
+  }
   e.supportlo = int(support.lo);
   // S = G wLow + low (G - 1) / (D - 1); the file's range is not empty, so neither is the support.
   const std::int64_t G = run.G, D = run.D;
@@ -62,7 +67,7 @@ void readintvalues(LineRun& run) {
   e.lines = int(lines);
   e.on = true;
   std::fprintf(textio::console().out, "Values at the integers [%d %d] from %s: the samples are psi(j/%lld) for j=%lld..%lld\n\n", e.phi.lo,
-              e.phi.hi, run.phipath, (long long)(G * D), (long long)e.first, (long long)(e.first + lines - 1));
+              e.phi.hi, run.phipath ? run.phipath : "the given values", (long long)(G * D), (long long)e.first, (long long)(e.first + lines - 1));
 }
 
 int lastline(const LineRun& run) { return run.exact.on ? run.exact.lines - 1 : run.N[std::size_t(run.n)]; }

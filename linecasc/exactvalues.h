@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "linecasc/intvaluesfile.h"
 #include "memory/storage.h"
@@ -36,10 +37,10 @@ struct ExactWork {
   textio::Block W;  // r * r per t
 };
 
-// The step after the level table: with a PhiatInt path (readarguments has refused it for
-// d < 0), the file read and checked against the run (its range within phi's support, the
-// multiplicity) and the frame fixed; one line on standard output.
-void readintvalues(LineRun& run);
+// The step after the level table: with phi at the integers given, or a PhiatInt path
+// (checkoptions has refused both for d < 0), the values checked against the run (their range
+// within phi's support, the multiplicity) and the frame fixed; one line on standard output.
+void readintvalues(LineRun& run, std::optional<IntegerValues> given);
 
 // The last output index: N[n] for the default samples, lines - 1 for psi's values.
 int lastline(const LineRun& run);

@@ -19,6 +19,16 @@ namespace {
   throw textio::RunError(-1, textio::Kind::input, std::string("Bad PhiatInt file \"") + path + "\": " + detail + ".");
 }
 
+[[noreturn]] void badvalues(const std::string& detail) {
+  throw textio::RunError(-1, textio::Kind::input, "Bad start values: " + detail + ".");
+}
+
+std::string outsidesupport(int lo, int hi, const IntegerRange& support) {
+  return "its range [" + std::to_string(lo) + " " + std::to_string(hi) + "] reaches outside [" +
+         std::to_string(support.lo) + " " + std::to_string(support.hi) +
+         "], the integers of the support of phi for this scaling mask and dilation";
+}
+
 // The numbers of one line as words.
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
@@ -84,10 +94,7 @@ IntegerValues readintvaluesfile(const char* path, int r, const IntegerRange& sup
   if (out.hi < out.lo)
     badfile(path, "its range [" + std::to_string(out.lo) + " " + std::to_string(out.hi) +
                       "] has a high end below its low end");
-  if (out.lo < support.lo || out.hi > support.hi)
-    badfile(path, "its range [" + std::to_string(out.lo) + " " + std::to_string(out.hi) + "] reaches outside [" +
-                      std::to_string(support.lo) + " " + std::to_string(support.hi) +
-                      "], the integers of the support of phi for this scaling mask and dilation");
+  if (out.lo < support.lo || out.hi > support.hi) badfile(path, outsidesupport(out.lo, out.hi, support));
   const long long points = (long long)out.hi - out.lo + 1;
   out.v.assign(std::size_t(points) * std::size_t(r), 0.0);
 
@@ -105,6 +112,16 @@ IntegerValues readintvaluesfile(const char* path, int r, const IntegerRange& sup
     for (int c = 0; c < r; ++c) out.v[std::size_t(i) * std::size_t(r) + std::size_t(c)] = valueword(path, in.number, w[std::size_t(c) + 1]);
   }
   return out;
+}
+
+void checkintvalues(const IntegerValues& given, int r, const IntegerRange& support) {
+  if (given.hi < given.lo)
+    badvalues("the range [" + std::to_string(given.lo) + " " + std::to_string(given.hi) + "] has a high end below its low end");
+  if (given.lo < support.lo || given.hi > support.hi) badvalues(outsidesupport(given.lo, given.hi, support));
+  if (given.r != r || double(given.v.size()) != (double(given.hi) - given.lo + 1) * r)
+    badvalues("the values are not " + std::to_string(r) + " a point, as the multiplicity needs");
+  for (double v : given.v)
+    if (!std::isfinite(v)) badvalues("every value must be a finite number");
 }
 
 }  // namespace linecasc

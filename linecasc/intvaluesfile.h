@@ -27,4 +27,8 @@ struct IntegerValues {
 // The range must lie within support, the integers of phi's support (supportintegers.h).
 IntegerValues readintvaluesfile(const char* path, int r, const IntegerRange& support);
 
+// Values given by a caller, held to the file's rules: a range within support, r values a point,
+// every one finite; else "Bad start values: ..." (input, status -1).
+void checkintvalues(const IntegerValues& given, int r, const IntegerRange& support);
+
 }  // namespace linecasc

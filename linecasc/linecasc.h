@@ -6,11 +6,13 @@
 
 #include <vector>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "linecasc/exactvalues.h"
 #include "linecasc/mask.h"
 #include "memory/memoryplan.h"
+#include "program/arguments.h"
 #include "linecasc/matrixsequence.h"
 #include "linecasc/stream.h"
 
@@ -20,6 +22,19 @@ namespace linecasc {
 inline constexpr int maxiteration = 999;
 
 inline constexpr const char* usagetext = "Usage: linecasc multi scalmask wavmask datafile iteration <dialtion>";
+
+// The run's options, as linecasc's command line gives them; the refusals of values no run can
+// use come with the run's first step, so a caller that builds them gets the same.
+struct LineOptions {
+  textio::NumberArg r, n, d;
+  bool dilationgiven = false;  // else d is 2, and the run says so
+  std::string scalpath, wavpath, datapath;
+  std::optional<std::string> phipath;  // the PhiatInt file of phi at the integers
+};
+
+// The command line argv (argc words, the program's name first): multi scalmask wavmask datafile
+// iteration [dialtion [PhiatInt]]; the usage text as a RunError for a wrong count.
+LineOptions parseline(int argc, char** argv);
 
 struct LineRun {
   int r = 0;  // multiplicity
@@ -45,13 +60,15 @@ struct LineRun {
 // Input the run cannot use: a RunError of kind input, status -1, with the text as its message.
 [[noreturn]] void badinput(const std::string& text);
 
-// The command line (a PhiatInt path after the dilation): argument count, the default dilation and its line, r, n, d and D, and the
-// checks that r >= 1, 2 <= n <= 999, |d| >= 2 and that the output grid factor |d|^n fits.
-void readarguments(LineRun& run, int argc, char** argv);
+// The options (which outlive the run; phi at the integers from a file or given, hasstart): the
+// default dilation and its line, r, n, d and D, and the checks that r >= 1, 2 <= n <= 999,
+// |d| >= 2 and that the output grid factor |d|^n fits.
+void checkoptions(LineRun& run, const LineOptions& options, bool hasstart);
 
-// Both mask files, read and echoed, with the run-parameter line and the two support lines.
-void readscalingmask(LineRun& run);
-void readwaveletmask(LineRun& run);
+// Both masks, given or read from their files and echoed, with the run-parameter line and the two
+// support lines.
+void readscalingmask(LineRun& run, const std::optional<MaskValues>& given);
+void readwaveletmask(LineRun& run, const std::optional<MaskValues>& given);
 
 // After the run-parameter line: for d < 0, one warning line on standard error.
 void warnnegativedilation(const LineRun& run);

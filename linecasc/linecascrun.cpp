@@ -13,9 +13,9 @@ SampleSink datafilesink() {
   return file;
 }
 
-int runlinecasc(int argc, char** argv) {
-  LineRun run;
-  run1d(run, argc, argv, datafilesink());
+int runlinecasc(int argc, char** argv, textio::RunContext& c) {
+  const LineOptions options = parseline(argc, argv);
+  run1d(options, LineMasks{}, datafilesink(), c);
   return 0;
 }
 

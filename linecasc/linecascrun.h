@@ -8,6 +8,7 @@ namespace linecasc {
 // The data file as the sink of the 1-D run: its buffer in the memory plan, then the writing.
 SampleSink datafilesink();
 
-int runlinecasc(int argc, char** argv);
+// The program: its command line parsed, its masks read from the files it names, its run in c.
+int runlinecasc(int argc, char** argv, textio::RunContext& c);
 
 }  // namespace linecasc

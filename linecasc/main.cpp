@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   textio::RunScope scope(context);
   textio::startprogram();
   try {
-    return textio::endprogram(linecasc::runlinecasc(argc, argv));
+    return textio::endprogram(linecasc::runlinecasc(argc, argv, context));
   } catch (...) {
     return textio::endprogram(textio::runerrorof(std::current_exception()));
   }

@@ -1,5 +1,6 @@
 // The reader of the one-dimensional mask files. Each value is echoed with "%8.6f " as it is
 // read, one line per coefficient headed by its position.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +65,31 @@ Mask readmask(std::FILE* f, const char* path, int r, const char* header) {
 }
 
 }  // namespace
+
+Mask maskofvalues(const MaskValues& given, int r, const char* which) {
+  auto bad = [which](const std::string& detail) {
+    throw textio::RunError(-1, textio::Kind::input, std::string("Bad ") + which + " mask: " + detail + ".");
+  };
+  Mask m;
+  m.low = given.low;
+  m.high = given.high;
+  const std::int64_t length = std::int64_t(m.high) - m.low;
+  if (length < 0)
+    bad("its upper support bound " + std::to_string(m.high) + " is below its lower bound " + std::to_string(m.low));
+  if (length >= INT_MAX)
+    bad("the support [" + std::to_string(m.low) + " " + std::to_string(m.high) +
+        "] holds more coefficients than 32-bit indices count");
+  if (double(given.coeffs.size()) != (double(length) + 1) * r * r)
+    bad("the values do not fill the support [" + std::to_string(m.low) + " " + std::to_string(m.high) +
+        "] for the multiplicity");
+  m.length = int(length);
+  m.coef = allocmatrixsequence(0, m.length, r);
+  const std::size_t each = std::size_t(r) * std::size_t(r);
+  for (int p = 0; p <= m.length; ++p)
+    std::copy(given.coeffs.begin() + std::ptrdiff_t(std::size_t(p) * each),
+              given.coeffs.begin() + std::ptrdiff_t(std::size_t(p + 1) * each), m.coef.at(p));
+  return m;
+}
 
 Mask readmaskfile(const char* path, int r, const char* openfailure, const char* readingline, const char* header) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "r"), &std::fclose);

@@ -4,6 +4,8 @@
 // bounds or a value where one is due is refused, named in the message (status -1).
 #pragma once
 
+#include <vector>
+
 #include "linecasc/matrixsequence.h"
 
 namespace linecasc {
@@ -15,6 +17,17 @@ struct Mask {
   int length = 0;  // high - low
   MatrixSequence coef;
 };
+
+// A mask as a caller gives it: its support bounds and the (high - low + 1) * r * r values in the
+// order of the files.
+struct MaskValues {
+  int low = 0, high = 0;
+  std::vector<double> coeffs;
+};
+
+// Given values as a mask, held to the files' rules (bounds in order, fewer than 2^31 - 1
+// coefficients); else "Bad <which> mask: ..." (input, status -1).
+Mask maskofvalues(const MaskValues& m, int r, const char* which);
 
 // One mask file, open only while it is read. When it cannot be opened: a RunError (notopened,
 // status -1) with the message openfailure. Otherwise readingline on standard output (unless null), then the bounds

@@ -1,6 +1,6 @@
 // The one 1-D run of linecasc and the Python module:
 //
-//   arguments -> masks -> level table -> (phi at the integers) -> the windows' storage -> the
+//   options -> masks -> level table -> (phi at the integers) -> the windows' storage -> the
 //   samples of level n,
 //   consumed by a sink (the data file, or numpy arrays),
 //
@@ -8,8 +8,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "linecasc/linecasc.h"
+#include "program/runcontext.h"
 
 namespace linecasc {
 
@@ -21,7 +23,16 @@ struct SampleSink {
   std::function<void(LineRun&)> consume;
 };
 
-// The run of the command line argv (argc words, the program's name first).
-void run1d(LineRun& run, int argc, char** argv, const SampleSink& sink);
+// The masks and phi at the integers a caller gives as values (the module's arrays); each one
+// absent is read from the file the options name, at the step where linecasc reads it.
+struct LineMasks {
+  std::optional<MaskValues> scaling, wavelet;
+  std::optional<IntegerValues> start;
+};
+
+// The run in the context c (bound to its threads while it lasts); run keeps its values for a
+// caller that reads them afterwards (its memory plan).
+void run1d(const LineOptions& options, LineMasks masks, const SampleSink& sink, textio::RunContext& c);
+void run1d(LineRun& run, const LineOptions& options, LineMasks masks, const SampleSink& sink, textio::RunContext& c);
 
 }  // namespace linecasc

@@ -94,7 +94,7 @@ Analysis2D analysemask2d(const char* path, int r, const DilationMatrix* M) {
   else
     a.values.failure = "the sum of the scaling mask has no real eigenvalue, so no vector y fixes the scale";
   vouch(a.values, a.eigs.atone, scale);
-  if (!a.sobolev.computed) fail(2, a.sobolev.failure);
+  if (a.sobolev.state == SobolevState::failed) fail(2, a.sobolev.reason);
   a.holder = holderexponent2d(a.L, a.sumrules, a.sobolev.stable, a.pts, a.values);
   return a;
 }
@@ -115,7 +115,7 @@ Analysis1D analysemask1d(const char* path, int r, int d) {
   a.sum = checkmasksum(a.P);
   a.sumrules = a.sum.hasy ? sumruleorder(a.P, a.sum.y) : 0;
   a.sobolev = sobolevexponent(a.P, a.sum, a.sumrules);
-  if (!a.sobolev.computed) fail(2, a.sobolev.failure);
+  if (a.sobolev.state == SobolevState::failed) fail(2, a.sobolev.reason);
   a.holder = holderexponent(a.P, a.sumrules, a.sobolev.stable);
   a.ints = lineintegers(a.P, a.sum);
   return a;

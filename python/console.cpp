@@ -3,7 +3,6 @@
 #include <memory>
 #include <new>
 
-#include "phiatint/analysis.h"
 #include "program/runcontext.h"
 #include "textio/console.h"
 #include "grid2d/grid2d.h"
@@ -82,19 +81,24 @@ py::object captured(const std::function<py::object()>& call) {
   }
 }
 
-py::object captured(const std::function<void()>& compute, const std::function<py::object()>& make) {
+py::object captured(const std::function<void(textio::RunContext&)>& compute, const std::function<py::object()>& make) {
   return captured([&]() -> py::object {
     {
       py::gil_scoped_release nogil;
-      compute();
+      compute(textio::thisrun());
     }
     return make();
   });
 }
 
-void checkmultiplicity(int r) { phiatint::multiplicityof(word(r).c_str()); }
+std::vector<double> doublesof(const py::handle& a) {
+  const auto values = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(a);
+  if (!values) throw py::type_error("the values must be an array of numbers");
+  return std::vector<double>(values.data(), values.data() + values.size());
+}
 
-Words::Words(std::vector<std::string> w) : words(std::move(w)) {
-  for (std::string& s : words) argv.push_back(s.data());
-  argv.push_back(nullptr);
+void checkmultiplicity(int r) {
+  if (r < 1 || r > grid2d::maxmultiplicity)
+    throw textio::RunError(-1, textio::Kind::argument,
+                           "Bad multiplicity \"" + std::to_string(r) + "\": it must be an integer from 1 to 79.");
 }

@@ -1,13 +1,18 @@
 // The two-dimensional calls: a mask file as arrays, and the run of gridcasc or gridjet with
 // level n filled into arrays, row by row from the same routine that feeds the data files.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "grid2d/datafiles.h"
 #include "grid2d/grid2d.h"
 #include "python/pyrun.h"
+
+#include <pybind11/stl.h>
 #include "threads/threadteam.h"
 #include "grid2d/run2d.h"
 #include "grid2d/runmemory.h"
@@ -19,22 +24,52 @@ using namespace grid2d;
 namespace {
 
 py::object readmask2d(const std::string& path, int r) {
-  return captured([&]() -> py::object {
-    checkmultiplicity(r);
-    Support s;
-    GridStack P;
-    {
-      py::gil_scoped_release nogil;
-      P = readmask(path.c_str(), r, s);
-    }
-    const py::ssize_t n1 = py::ssize_t(s.xhi) - s.xlo + 1, n2 = py::ssize_t(s.yhi) - s.ylo + 1;
-    py::array_t<double> c = zeros({n1, n2, r, r});
-    double* out = c.mutable_data();
+  checkmultiplicity(r);
+  Support s;
+  std::vector<double> coeffs;  // (n1, n2, r, r), out of the stack before the call's context ends
+  auto compute = [&](textio::RunContext&) {
+    const GridStack P = readmask(path.c_str(), r, s);
     for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
       for (int k2 = s.ylo; k2 <= s.yhi; ++k2)
-        for (int e = 0; e < r * r; ++e) *out++ = P[std::size_t(e)].at(k1, k2);
-    return py::make_tuple(py::make_tuple(s.xlo, s.xhi, s.ylo, s.yhi), c);
-  });
+        for (int e = 0; e < r * r; ++e) coeffs.push_back(P[std::size_t(e)].at(k1, k2));
+  };
+  auto make = [&]() -> py::object {
+    const py::ssize_t n1 = py::ssize_t(s.xhi) - s.xlo + 1, n2 = py::ssize_t(s.yhi) - s.ylo + 1;
+    return py::make_tuple(py::make_tuple(s.xlo, s.xhi, s.ylo, s.yhi), handover(std::move(coeffs), {n1, n2, r, r}));
+  };
+  return captured(compute, make);
+}
+
+// A box of the package's arguments: four integers, held to 32 bits as the files' readers hold
+// them.
+Box boxarg(const py::handle& o, const char* what) {
+  const std::vector<long long> v = o.cast<std::vector<long long>>();
+  for (long long x : v)
+    if (v.size() != 4 || x < INT32_MIN || x > INT32_MAX)
+      throw textio::RunError(-1, textio::Kind::input, std::string("Bad ") + what + ": its box must be four 32-bit integers.");
+  return {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+}
+
+// A mask argument: a file's name, read by the run as the programs read it, or (support, coeffs)
+// as values.
+std::optional<Mask2D> maskarg(const py::object& o, std::string& path) {
+  if (py::isinstance<py::str>(o)) {
+    path = o.cast<std::string>();
+    return std::nullopt;
+  }
+  const py::tuple t = o.cast<py::tuple>();
+  return Mask2D{boxarg(t[0], "mask"), doublesof(t[1])};
+}
+
+// The start values: none, a file's name, or (box, values (r, ny, nx)).
+std::optional<StartValues2D> startarg(const py::object& o, std::optional<std::string>& path) {
+  if (o.is_none()) return std::nullopt;
+  if (py::isinstance<py::str>(o)) {
+    path = o.cast<std::string>();
+    return std::nullopt;
+  }
+  const py::tuple t = o.cast<py::tuple>();
+  return StartValues2D{boxarg(t[0], "start values"), doublesof(t[1])};
 }
 
 // Sampled rows handled together: row y + 1 of one is row y of the next at ratio 1.
@@ -125,14 +160,22 @@ struct Level2D {
 };
 
 // The 2-D run of the programs with arrays as the sink of level n: x, y, psi and (gridcasc) the
-// difference quotients, or (gridjet) the framed layout.
-py::object cascade2d(const std::string& scal, const std::string& wav, int r, int n, int ratio,
-                     const std::string& start, bool jet) {
+// difference quotients, or (gridjet) the framed layout. Masks and start values are names of files
+// or values (the package's arrays), handed to the run as they are.
+py::object cascade2d(const py::object& scaling, const py::object& wavelet, int r, int n, int ratio,
+                     const py::object& start, bool jet) {
+  Options2D options;
+  options.variant = jet ? Variant2D::gridjet : Variant2D::gridcasc;
+  options.r = textio::numberarg(r);
+  options.n = textio::numberarg(n);
+  options.ratio = textio::numberarg(ratio);
+  options.ratiogiven = true;
+  Masks2D masks;
+  masks.scaling = maskarg(scaling, options.scalpath);
+  masks.wavelet = maskarg(wavelet, options.wavpath);
+  masks.start = startarg(start, options.phiatintpath);
   Level2D out;
-  auto compute = [&] {
-    std::vector<std::string> words = {jet ? "gridjet" : "gridcasc", scal, wav, word(r), word(n), word(ratio)};
-    if (!start.empty()) words.push_back(start);
-    Words w(std::move(words));
+  auto compute = [&](textio::RunContext& context) {
     LevelSink arrays;
     arrays.differences = !jet;
     arrays.storage = arraystorage(jet);
@@ -154,8 +197,7 @@ py::object cascade2d(const std::string& scal, const std::string& wav, int r, int
       else
         fillvalues(run, axes, out.psi.data(), out.dq.data());
     };
-    RunValues run;
-    run2d(run, w.argc(), w.argv.data(), jet ? Variant2D::gridjet : Variant2D::gridcasc, arrays);
+    run2d(options, std::move(masks), arrays, context);
   };
   auto make = [&]() -> py::object {
     const py::ssize_t frame = jet ? 2 : 0, nx = py::ssize_t(out.x.size()), ny = py::ssize_t(out.y.size());

@@ -20,7 +20,7 @@ py::object cascadematrix(const std::string& scaling, const std::string& wavelet,
                          const std::vector<int>& entries) {
   lattice2d::LatticeSamples s;
   return captured(
-      [&] {
+      [&](textio::RunContext&) {
         const int m = multiplicityof(word(r).c_str());
         if (entries.size() != 4)
           throw textio::RunError(-1, textio::Kind::argument, "Bad dilation matrix: it must have the four entries a, b, c, d.");

@@ -1,6 +1,10 @@
 // The one-dimensional calls: a mask file as arrays, and the run of linecasc with its samples
 // filled into arrays block by block, by the routine that feeds the data file.
 #include <algorithm>
+#include <climits>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -9,6 +13,8 @@
 #include "linecasc/linecasc.h"
 #include "memory/storage.h"
 #include "python/pyrun.h"
+
+#include <pybind11/stl.h>
 #include "threads/threadteam.h"
 #include "linecasc/run1d.h"
 #include "linecasc/stream.h"
@@ -18,20 +24,64 @@ using namespace linecasc;
 namespace {
 
 py::object readmask1d(const std::string& path, int r) {
-  return captured([&]() -> py::object {
-    if (r < 1)
-      throw textio::RunError(-1, textio::Kind::argument,
-                             "Bad multiplicity \"" + word(r) + "\": it must be an integer of at least 1.");
-    Mask a;
-    {
-      py::gil_scoped_release nogil;
-      a = readmaskfile(path.c_str(), r, "Can not open files for reading the mask!", nullptr, nullptr);
-    }
-    py::array_t<double> c = zeros({py::ssize_t(a.length) + 1, r, r});
-    double* out = c.mutable_data();
-    for (int p = 0; p <= a.length; ++p) out = std::copy(a.coef.at(p), a.coef.at(p) + r * r, out);
-    return py::make_tuple(py::make_tuple(a.low, a.high), c);
-  });
+  if (r < 1)
+    throw textio::RunError(-1, textio::Kind::argument,
+                           "Bad multiplicity \"" + std::to_string(r) + "\": it must be an integer of at least 1.");
+  int low = 0, high = 0;
+  std::vector<double> coeffs;  // (high - low + 1, r, r), out of the sequence before the call's context ends
+  auto compute = [&](textio::RunContext&) {
+    const Mask a = readmaskfile(path.c_str(), r, "Can not open files for reading the mask!", nullptr, nullptr);
+    low = a.low;
+    high = a.high;
+    for (int p = 0; p <= a.length; ++p) coeffs.insert(coeffs.end(), a.coef.at(p), a.coef.at(p) + r * r);
+  };
+  auto make = [&]() -> py::object {
+    return py::make_tuple(py::make_tuple(low, high),
+                          handover(std::move(coeffs), {py::ssize_t(high) - low + 1, r, r}));
+  };
+  return captured(compute, make);
+}
+
+// A range of the package's arguments: two integers, held to 32 bits as the files' readers hold
+// them.
+std::pair<int, int> rangearg(const py::handle& o, const char* what) {
+  const std::vector<long long> v = o.cast<std::vector<long long>>();
+  for (long long x : v)
+    if (v.size() != 2 || x < INT32_MIN || x > INT32_MAX)
+      throw textio::RunError(-1, textio::Kind::input, std::string("Bad ") + what + ": its range must be two 32-bit integers.");
+  return {int(v[0]), int(v[1])};
+}
+
+// A mask argument: a file's name, read by the run as linecasc reads it, or (support, coeffs) as
+// values.
+std::optional<MaskValues> maskarg(const py::object& o, std::string& path) {
+  if (py::isinstance<py::str>(o)) {
+    path = o.cast<std::string>();
+    return std::nullopt;
+  }
+  const py::tuple t = o.cast<py::tuple>();
+  const auto [low, high] = rangearg(t[0], "mask");
+  return MaskValues{low, high, doublesof(t[1])};
+}
+
+// phi at the integers: none, a file's name, or (range, values (r, hi - lo + 1)).
+std::optional<IntegerValues> startarg(const py::object& o, int r, std::optional<std::string>& path) {
+  if (o.is_none()) return std::nullopt;
+  if (py::isinstance<py::str>(o)) {
+    path = o.cast<std::string>();
+    return std::nullopt;
+  }
+  const py::tuple t = o.cast<py::tuple>();
+  IntegerValues v;
+  std::tie(v.lo, v.hi) = rangearg(t[0], "start values");
+  v.r = r;
+  const std::vector<double> byrow = doublesof(t[1]);
+  // The package's rows are the components; the run's points hold their r values together.
+  const std::size_t points = r > 0 ? byrow.size() / std::size_t(r) : 0;
+  v.v.resize(byrow.size());
+  for (std::size_t c = 0; c < std::size_t(std::max(r, 0)); ++c)
+    for (std::size_t i = 0; i < points; ++i) v.v[i * std::size_t(r) + c] = byrow[c * points + i];
+  return v;
 }
 
 // Samples 0..top at columns 1..top+1 of x and of each component's row of psi: the default
@@ -56,15 +106,20 @@ void fillsamples(LineRun& run, double x0, int Gout, double* x, double* psi, std:
   }, int(s.work.size()));
 }
 
-py::object cascade1d(const std::string& scal, const std::string& wav, int r, int n, int d, const std::string& phi) {
+py::object cascade1d(const py::object& scaling, const py::object& wavelet, int r, int n, int d, const py::object& start) {
+  LineOptions options;
+  options.r = textio::numberarg(r);
+  options.n = textio::numberarg(n);
+  options.d = textio::numberarg(d);
+  options.dilationgiven = true;
+  LineMasks masks;
+  masks.scaling = maskarg(scaling, options.scalpath);
+  masks.wavelet = maskarg(wavelet, options.wavpath);
+  masks.start = startarg(start, r, options.phipath);
   // x and psi: every sample line with the support's ends, filled without the interpreter.
   std::vector<double> x, psi;
   py::ssize_t width = 0;
-  auto compute = [&] {
-    // The data file's name is never used: the samples go into the arrays.
-    std::vector<std::string> args{"linecasc", word(r), scal, wav, "-", word(n), word(d)};
-    if (!phi.empty()) args.push_back(phi);
-    Words w(args);
+  auto compute = [&](textio::RunContext& context) {
     // Counted in the run's memory plan.
     auto bytes = [r](const LineRun& run) { return (double(lastline(run)) + 3) * (r + 1) * sizeof(double); };
     SampleSink arrays;
@@ -80,8 +135,7 @@ py::object cascade1d(const std::string& scal, const std::string& wav, int r, int
       x[0] = x0;
       x[std::size_t(width) - 1] = supportend(run.a.high, run.b.high, run.D);
     };
-    LineRun run;
-    run1d(run, w.argc(), w.argv.data(), arrays);
+    run1d(options, std::move(masks), arrays, context);
   };
   auto make = [&]() -> py::object {
     py::array_t<double> xa = handover(std::move(x), {width});

@@ -63,9 +63,9 @@ void putsobolev(py::dict& out, const LatticeMask& P, const MaskSum& sum, int sum
   out["sum_rules"] = sumrules;
   out["transition_eigenvalues"] = complexes(s.eigenvalues);
   // No exponent: None (the report says why); a bound only: sobolev_exponent_is_bound.
-  out["rho"] = s.exponentgiven ? py::object(py::float_(s.rho)) : py::object(py::none());
-  out["sobolev_exponent"] = s.exponentgiven ? py::object(py::float_(s.exponent)) : py::object(py::none());
-  out["sobolev_exponent_is_bound"] = s.exponentgiven && s.atleast;
+  out["rho"] = s.given() ? py::object(py::float_(s.rho)) : py::object(py::none());
+  out["sobolev_exponent"] = s.given() ? py::object(py::float_(s.exponent)) : py::object(py::none());
+  out["sobolev_exponent_is_bound"] = s.state == SobolevState::bound;
   if (P.dims == 2)
     out["dilation_matrix"] = py::make_tuple(py::make_tuple(P.m[0], P.m[1]), py::make_tuple(P.m[2], P.m[3]));
   else

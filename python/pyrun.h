@@ -1,5 +1,5 @@
-// What the module's calls share: the capture of the console text the steps print, and the
-// arguments as the programs take them. A run that cannot go on throws textio::RunError, which
+// What the module's calls share: a run context per call, with the capture of the console text
+// the steps print, and the hand-over of arrays between numpy and the runs. A run that cannot go on throws textio::RunError, which
 // the module raises as the Python exception of its kind.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include "program/runcontext.h"
 #include "program/runerror.h"
 
 namespace py = pybind11;
@@ -31,12 +32,15 @@ struct ReportedError : textio::RunError {
 
 // The same with the computation apart: compute runs without the interpreter (the GIL released
 // for all of it), then make builds the result with it.
-py::object captured(const std::function<void()>& compute, const std::function<py::object()>& make);
+py::object captured(const std::function<void(textio::RunContext&)>& compute, const std::function<py::object()>& make);
+
+// An array argument's doubles in C order, copied while the interpreter is held.
+std::vector<double> doublesof(const py::handle& a);
 
 // values as a numpy array of the given shape, owned by Python from now on (no copy).
 py::array_t<double> handover(std::vector<double>&& values, const std::vector<py::ssize_t>& shape);
 
-// The programs take their numbers as words of a command line.
+// A number as the word of a command line: for phiatint's calls, whose analysis still takes them.
 std::string word(int v);
 
 // An array of doubles with the given shape, zero-filled.
@@ -50,13 +54,3 @@ void bindlattice(py::module_& m);
 
 // The multiplicity check of the two-dimensional programs, with their message.
 void checkmultiplicity(int r);
-
-// A command line of words, as argv.
-struct Words {
-  std::vector<std::string> words;
-  std::vector<char*> argv;
-  explicit Words(std::vector<std::string> w);
-  Words(const Words&) = delete;  // argv points into words
-  Words& operator=(const Words&) = delete;
-  int argc() const { return int(words.size()); }
-};

@@ -43,19 +43,19 @@ py::dict record(const MaskSum& sum, int sumrules, const Sobolev& s, const Holder
   // The cascade needs the eigenvalue |det M| and no other of that modulus or more.
   out["mask_sum_fits"] = sum.hasdet && sum.detdominant;
   out["sum_rules"] = sumrules;
-  out["rho"] = number(s.exponentgiven, s.rho);
-  out["sobolev_exponent"] = number(s.exponentgiven, s.exponent);
-  out["sobolev_exponent_is_bound"] = s.exponentgiven && s.atleast;
+  out["rho"] = number(s.given(), s.rho);
+  out["sobolev_exponent"] = number(s.given(), s.exponent);
+  out["sobolev_exponent_is_bound"] = s.state == SobolevState::bound;
   // The reasons are the report's lines.
-  if (!s.exponentgiven) {
-    reasons.append("Sobolev exponent: none (" + s.none + ")");
-  } else if (s.atleast) {
+  if (!s.given()) {
+    reasons.append("Sobolev exponent: none (" + s.reason + ")");
+  } else if (s.state == SobolevState::bound) {
     char bound[64];
     std::snprintf(bound, sizeof bound, "%.6f", s.exponent);
-    reasons.append("Sobolev exponent: at least " + std::string(bound) + " (" + s.boundreason + ")");
+    reasons.append("Sobolev exponent: at least " + std::string(bound) + " (" + s.reason + ")");
   }
   out["converges"] = s.converges;
-  out["stable_shifts"] = s.exponentgiven && s.stable;
+  out["stable_shifts"] = s.given() && s.stable;
   if (holder) {
     const Holder& h = *holder;
     out["holder_lower"] = number(h.computed, h.lower);

@@ -101,6 +101,14 @@ static void printmasksum(std::FILE* out, const MaskSum& sum) {
   }
 }
 
+// How Phi was found, where that is not a simple refined eigenvector.
+static std::string refinedtext(const Sobolev& s) {
+  if (s.atone > 1)
+    return ", the element of the eigenspace of the eigenvalue 1 (" + std::to_string(s.atone) +
+           " eigenvalues at 1) whose differences w * Phi avoid it";
+  return s.refined ? "" : ", not refined (the eigenvalue 1 is not simple)";
+}
+
 static void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
   std::fprintf(out, "\nThe transition operator on the window [%lld,%lld]", -s.window.rx, s.window.rx);
   if (dims == 2) std::fprintf(out, "[%lld,%lld]", -s.window.ry, s.window.ry);
@@ -112,12 +120,12 @@ static void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
     std::fprintf(out, "%s%s", i ? "  " : " ", eigenvaluetext(s.eigenvalues(i)).c_str());
   if (s.eigenvalues.size() > shownvalues) std::fputs("  ...", out);
   std::fputs("\n", out);
-  if (!s.exponentgiven) {
-    std::fprintf(out, "Sobolev exponent: none (%s)\n", s.none.c_str());
+  if (!s.given()) {
+    std::fprintf(out, "Sobolev exponent: none (%s)\n", s.reason.c_str());
   } else {
     std::fprintf(out, "The autocorrelation Phi of phi: T Phi = Phi to %.3g (relative)%s; the Gram symbol's least "
                  "eigenvalue over its largest is %.3g: the shifts of phi are %s.\n",
-                 s.phiresidual, s.phirefined ? "" : ", not refined (the eigenvalue 1 is not simple)", s.gram,
+                 s.phiresidual, refinedtext(s).c_str(), s.gram,
                  s.stable ? "stable" : "not stable");
     std::fprintf(out, "Start v0 = w * %s, w = sum over the directions of (2 - z - 1/z)^%d; T applied %d times brings it "
                  "into the window.\n", s.stable ? "(delta I)" : "Phi", s.K, s.steps);
@@ -126,27 +134,29 @@ static void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
                    "relative)", s.below, s.inside);
     else
       std::fputs("v0 lies in no invariant subspace below the top eigenvalues", out);
-    if (s.belowfloor)
+    const bool belowfloor = s.reach == ReachKind::belowfloor, noisy = s.reach == ReachKind::noisy;
+    const bool atleast = s.state == SobolevState::bound;
+    if (belowfloor)
       std::fprintf(out, ", and of those below %.3g, what double precision resolves here.\n", s.floor);
-    else if (s.noisy)
+    else if (noisy)
       std::fprintf(out, "; whether of those below %.10g, rounding does not tell (distance %.3g).\n", s.reached,
                    s.outside);
     else
       std::fprintf(out, ", not of those below %.10g (distance %.3g).\n", s.reached, s.outside);
-    if (s.unresolved)
+    if (s.reach == ReachKind::unresolved)
       std::fprintf(out, "rho is near %.10g on Z(v0) = span{T^n v0}, but the Schur form of T perturbed at the scale "
                    "of rounding moves it by more than %.0e (relative): rho < %.3g; sigma = %.10g.\n", s.reached,
                    1e-3, s.rho, s.sigma);
-    else if (s.belowfloor || s.noisy)
+    else if (belowfloor || noisy)
       std::fprintf(out, "rho <= %.3g on Z(v0) = span{T^n v0}; sigma = %.10g.\n", s.rho, s.sigma);
-    else if (s.atleast)
+    else if (atleast)
       std::fprintf(out, "rho = %.10g, the spectral radius of T on Z(v0) = span{T^n v0}, gives K = %d; sigma = %.10g.\n",
                    s.rho, s.K, s.sigma);
     else
       std::fprintf(out, "rho = %.10g, the spectral radius of T on Z(v0) = span{T^n v0}; sigma = %.10g.\n", s.rho,
                    s.sigma);
-    if (s.atleast)
-      std::fprintf(out, "Sobolev exponent: at least %.6f (%s)\n", s.exponent, s.boundreason.c_str());
+    if (atleast)
+      std::fprintf(out, "Sobolev exponent: at least %.6f (%s)\n", s.exponent, s.reason.c_str());
     else
       std::fprintf(out, "Sobolev exponent: %.6f\n", s.exponent);
   }

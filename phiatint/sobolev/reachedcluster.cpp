@@ -9,6 +9,7 @@
 
 #include "phiatint/linalg/orderedschur.h"
 #include "phiatint/linalg/schur.h"
+#include "phiatint/thresholds.h"
 
 namespace phiatint {
 
@@ -40,17 +41,19 @@ std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor) {
 }
 
 // The relative distances of x from the invariant subspaces of U left in front as the clusters
-// (their places among the sorted moduli of this form) are moved behind, one by one, until a
-// distance passes stop.
-std::vector<double> distances(const SchurForm& f, const Eigen::VectorXd& x, const std::vector<Cluster>& cl,
-                              double stop) {
-  Eigen::MatrixXcd U = f.U;
-  Eigen::VectorXcd c = f.Q.adjoint() * x.cast<C>();
-  const Eigen::Index n = U.rows();
-  const double norm = c.norm();
-  std::vector<double> out;
-  Eigen::Index end = n;  // positions end.. hold the clusters moved so far
-  for (const Cluster& k : cl) {
+// (their places among the sorted moduli of this form) are moved behind, one at a time.
+struct Distances {
+  const SchurForm& f;
+  Eigen::MatrixXcd U;
+  Eigen::VectorXcd c;
+  Eigen::Index end;  // positions end.. hold the clusters moved so far
+  double norm;
+
+  Distances(const SchurForm& form, const Eigen::VectorXd& x)
+      : f(form), U(form.U), c(form.Q.adjoint() * x.cast<C>()), end(form.U.rows()), norm(c.norm()) {}
+
+  // Moves the cluster k behind; the distance of x from the subspace left in front.
+  double pass(const Cluster& k) {
     const double lo = f.sorted[k.last - 1], hi = f.sorted[k.first];
     for (Eigen::Index p = end - 1; p >= 0; --p) {
       const double m = std::abs(U(p, p));
@@ -59,11 +62,9 @@ std::vector<double> distances(const SchurForm& f, const Eigen::VectorXd& x, cons
         --end;
       }
     }
-    out.push_back(c.tail(n - end).norm() / norm);
-    if (out.back() > stop) break;
+    return c.tail(U.rows() - end).norm() / norm;
   }
-  return out;
-}
+};
 
 }  // namespace
 
@@ -97,38 +98,42 @@ Eigen::MatrixXd perturbed(const Eigen::MatrixXd& B) {
 }
 
 // From the top cluster down, each cluster is moved behind the others and v0's distance from
-// the invariant subspace of the eigenvalues left in front is measured, in the Schur form of
-// the operator and in that of the operator perturbed at the scale of rounding: the first
-// cluster v0 lies away from in both, by distances that agree, is the one T^n v0 reaches.
-Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, double floor, double tol) {
+// the invariant subspace of the eigenvalues left in front is measured in both forms. The noise
+// of a distance is the larger of the rounding in v0 and the change between the forms.
+Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, double floor, double noise) {
   const std::vector<Cluster> cl = clusters(f.U.diagonal(), floor);
-  const std::vector<double> d = distances(f, x, cl, maxtolerance), e = distances(g, x, cl, maxtolerance);
+  Distances d(f, x), e(g, x);
   Reach out;
-  for (std::size_t k = 0; k < cl.size(); ++k) {
-    const double a = d[std::min(k, d.size() - 1)], b = e[std::min(k, e.size() - 1)];
-    const bool reached = a > tol && b > tol && std::fabs(a - b) <= 0.1 * std::max(a, b);
-    if (!reached && std::max(a, b) <= maxtolerance) {
+  double seen = noise;  // the largest distance passed in the form of T, at least the noise
+  for (const Cluster& k : cl) {
+    const double a = d.pass(k), b = e.pass(k);
+    const double level = std::max(noise, std::fabs(a - b));
+    // A distance in the form of T (whose rounding is that of the computation) far above every one
+    // passed is no rounding, however the perturbed form disagrees.
+    const bool jumped = a > jumpfactor * seen;
+    if (std::max(a, b) <= noisefactor * level && !jumped) {
       out.inside = std::max(a, b);
-      out.below = cl[k].lo;
+      out.below = k.lo;
+      seen = std::max(seen, a);
       continue;
     }
-    out.rho = cl[k].modulus;
+    out.rho = k.modulus;
     out.outside = a;
-    if (!reached) {
-      out.noisy = true;
-      out.rho = std::max(cl[k].hi, g.sorted[cl[k].first]);
+    if (std::min(a, b) < reachmargin * level) {
+      out.kind = ReachKind::noisy;
+      out.rho = std::max(k.hi, g.sorted[k.first]);
       return out;
     }
     double moved = 0;
-    for (std::size_t i = cl[k].first; i < cl[k].last; ++i) moved += g.sorted[i];
-    moved /= double(cl[k].last - cl[k].first);
+    for (std::size_t i = k.first; i < k.last; ++i) moved += g.sorted[i];
+    moved /= double(k.last - k.first);
     if (std::fabs(moved - out.rho) > resolvedchange * out.rho) {
-      out.unresolved = true;
+      out.kind = ReachKind::unresolved;
       out.rho = std::max(out.rho, moved) + 10 * std::fabs(moved - out.rho);
     }
     return out;
   }
-  out.belowfloor = true;
+  out.kind = ReachKind::belowfloor;
   out.rho = floor;
   return out;
 }

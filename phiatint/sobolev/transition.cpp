@@ -14,25 +14,18 @@
 #include "phiatint/sobolev/transitionsequence.h"
 #include "phiatint/sobolev/reachedcluster.h"
 #include "phiatint/sobolev/symmetricsequences.h"
+#include "phiatint/linalg/orderedschur.h"
+#include "phiatint/linalg/svd.h"
+#include "phiatint/thresholds.h"
 
 namespace phiatint {
 
 namespace {
 
-// An eigenvalue this close to 1 (times the operator's scale) is the eigenvalue 1.
-constexpr double onetolerance = 1e-6;
-// The Gram symbol's least eigenvalue over its greatest above this: stable shifts.
-constexpr double stabletolerance = 1e-13;
-// v0 within this relative distance of an invariant subspace lies in it, up to rounding.
-constexpr double distancetolerance = 1e-8;
-// ... or within this multiple of the rounding in forming v0.
-constexpr double noisefactor = 10;
-// Eigenvalue moduli below this, times the operator's scale, are not resolved in double.
-constexpr double resolution = 1e-12;
-constexpr int maxraises = 8;
-constexpr int maxsteps = 64;
-
 using C = std::complex<double>;
+
+constexpr double ldepsilon = double(std::numeric_limits<long double>::epsilon());
+constexpr double epsilon = std::numeric_limits<double>::epsilon();
 
 // The coefficients of (2 - z - 1/z)^K at -K..K: (-1)^j C(2K, K + j).
 std::vector<double> differencestencil(int K) {
@@ -87,6 +80,248 @@ std::string windowtext(const Window& w, int dims) {
   return text;
 }
 
+// T on the symmetric sequences, its balanced form B = D^-1 Ts D (D diagonal with powers of 2,
+// exact, which evens out the graded entries that high orders bring) and B's Schur form.
+struct Operator {
+  SymmetricBasis S;
+  Eigen::MatrixXd Ts, B;
+  Eigen::VectorXd D;
+  double scale = 0;
+  SchurForm f;
+};
+
+// The eigenvalues at 1 and the largest modulus besides; the distance from 1 of the nearest
+// eigenvalue not at 1 (which sets how well Phi is determined).
+double countone(const Operator& op, Sobolev& s) {
+  const Eigen::MatrixXcd& U = op.f.U;
+  const Eigen::Index n = U.rows();
+  const double at = onetolerance * op.scale;
+  s.atone = 0;
+  s.secondmodulus = 0;
+  double gap = std::numeric_limits<double>::infinity();
+  for (Eigen::Index i = 0; i < n; ++i) {
+    if (std::abs(U(i, i) - 1.0) <= at) ++s.atone;
+    else gap = std::min(gap, std::abs(U(i, i) - 1.0));
+    if (i != 0) s.secondmodulus = std::max(s.secondmodulus, std::abs(U(i, i)));
+  }
+  const bool hasone = n > 0 && std::abs(U(0, 0) - 1.0) <= at;
+  if (!hasone) s.atone = 0;
+  s.converges = s.sumrules >= 1 && s.atone == 1 && s.secondmodulus < 1 - at;
+  return gap;
+}
+
+// Why no exponent is given for this mask, or "".
+std::string noexponent(const LatticeMask& P, const MaskSum& sum, const Sobolev& s) {
+  if (P.dims == 2 && !isotropic(P.m))
+    return "the dilation matrix is not isotropic (not similar to a multiple of an orthogonal matrix), so no one "
+           "exponent measures the smoothness in every direction this way";
+  if (!sum.hasdet)
+    return "the sum of the scaling mask does not have the eigenvalue " + std::to_string(P.det()) +
+           " (|det M|), so no refinable function vector with phi^(0) != 0 solves the refinement equation";
+  if (s.atone == 0) return "T has no eigenvalue 1 on the symmetric sequences, so phi has no autocorrelation in L2";
+  return "";
+}
+
+// v0 = T^steps (w * start) on the window in the balanced coordinates, with its rounding: that
+// of the start's entries (starterror, relative to each) and of long double, carried through
+// the same sums over magnitudes, and that of v0's rounding to double.
+struct V0 {
+  Eigen::VectorXd x;
+  double noise = 0;
+  int steps = 0;
+};
+
+V0 formv0(const LatticeMask& P, const Operator& op, const Window& w, const LatticeSequence& start, double starterror,
+          int K) {
+  const LatticeMask absolute = magnitudes(P);
+  LatticeSequence v = differenced(start, K, P.dims);
+  LatticeSequence size = differenced(magnitudes(start), K, P.dims, true);
+  V0 out;
+  for (; !insidewindow(v, w) && out.steps < maxsteps; ++out.steps) {
+    v = applytransition(P, v);
+    size = applytransition(absolute, size);
+  }
+  out.x = op.D.cwiseInverse().asDiagonal() * symmetriccoordinates(op.S, onwindow(v, w));
+  const Eigen::VectorXd sb = op.D.cwiseInverse().asDiagonal() * symmetriccoordinates(op.S, onwindow(size, w));
+  out.noise = epsilon + (ldepsilon + starterror) * sb.norm() / out.x.norm();
+  return out;
+}
+
+// The autocorrelation Phi (on the window) and the rounding of its entries, relative.
+struct Autocorrelation {
+  Eigen::VectorXd Phi;
+  double error = 0;
+  std::string none;  // where no element of the eigenspace can be vouched for: why
+};
+
+Eigen::VectorXd asequence(const Operator& op, const Sobolev& s, const Eigen::VectorXd& balanced) {
+  const Eigen::VectorXd phi = op.D.asDiagonal() * balanced;
+  return symmetricsequence(op.S, phi, Eigen::Index(s.unknowns));
+}
+
+// Phi(0) is positive semidefinite: its trace fixes the sign.
+double tracesign(const Eigen::VectorXd& Phi, const Window& w, int r) {
+  double trace = 0;
+  for (int p = 0; p < r; ++p) trace += Phi(Eigen::Index(w.point(0, 0) * r * r + p * r + p));
+  return trace < 0 ? -1.0 : 1.0;
+}
+
+// A simple eigenvalue 1: its eigenvector, refined.
+Autocorrelation simpleautocorrelation(const Operator& op, Sobolev& s, double gap) {
+  Eigen::VectorXcd q0 = op.f.Q.col(0);
+  Eigen::Index big = 0;
+  q0.cwiseAbs().maxCoeff(&big);
+  q0 *= std::conj(q0(big)) / std::abs(q0(big));
+  Eigen::VectorXd phi = op.D.asDiagonal() * q0.real();
+  const double refined = refineeigenvector(op.Ts, phi);
+  s.refined = refined >= 0;
+  s.phiresidual = s.refined ? refined : (op.Ts * phi - phi).norm() / phi.norm();
+  Autocorrelation a;
+  a.Phi = symmetricsequence(op.S, phi, Eigen::Index(s.unknowns));
+  a.error = epsilon + s.phiresidual * op.scale / gap;
+  return a;
+}
+
+// An eigenvalue 1 that is not simple: the autocorrelation is the element of its eigenspace
+// whose differences w * Phi have no component at the eigenvalue 1 (phi in L2 with a positive
+// exponent has band energies that die out), found as the null vector of that component over a
+// real basis of the eigenspace. Where the null space is not one direction, the report cannot
+// tell which element is the autocorrelation.
+Autocorrelation multipleautocorrelation(const LatticeMask& P, const Operator& op, Sobolev& s, double gap) {
+  const int k = s.atone;
+  const Eigen::Index n = op.B.rows();
+  Autocorrelation out;
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "the eigenvalue 1 of T is not simple (%d eigenvalues at 1), and the report cannot tell which element "
+                "of its eigenspace is the autocorrelation of phi",
+                k);
+  out.none = text;
+  // The eigenvalues at 1 to the front, for a basis; and to the back, for the component at 1.
+  Eigen::MatrixXcd U = op.f.U, Q = op.f.Q;
+  for (Eigen::Index j = 0; j < k; ++j) {
+    Eigen::Index p = j;
+    for (Eigen::Index i = j + 1; i < n; ++i)
+      if (std::abs(U(i, i) - 1.0) < std::abs(U(p, p) - 1.0)) p = i;
+    moveup(U, p, j, &Q, nullptr);
+  }
+  Eigen::MatrixXd R(n, 2 * k);
+  R << Q.leftCols(k).real(), Q.leftCols(k).imag();
+  const Svd basis = jacobisvdthinu(R);
+  Eigen::MatrixXcd Ub = U, Qb = Q;
+  for (Eigen::Index j = k - 1; j >= 0; --j) movedown(Ub, j, n - k + j, &Qb, nullptr);
+  const int K = std::max(1, s.sumrules + 1);
+  std::vector<Eigen::VectorXd> Phis;
+  Eigen::MatrixXd A(2 * k, k);
+  double noise = 0;
+  for (int i = 0; i < k; ++i) {
+    const Eigen::VectorXd Phi = asequence(op, s, basis.U.col(i));
+    const V0 v = formv0(P, op, s.window, fromwindow(Phi, s.window, P.r), epsilon, K);
+    const Eigen::VectorXcd tail = (Qb.adjoint() * v.x.cast<C>()).tail(k) / v.x.norm();
+    A.col(i) << tail.real(), tail.imag();
+    Phis.push_back(Phi / v.x.norm());
+    noise = std::max(noise, v.noise);
+  }
+  const Svd null = bdcsvdfullv(A);
+  const Eigen::VectorXd& sv = null.sigma;
+  int nulls = 0;
+  for (int i = 0; i < k; ++i)
+    if (sv(i) <= noisefactor * noise) ++nulls;
+  if (nulls != 1) return out;
+  const Eigen::VectorXd alpha = null.V.col(k - 1);
+  Eigen::VectorXd Phi = Eigen::VectorXd::Zero(Phis[0].size());
+  for (int i = 0; i < k; ++i) Phi += alpha(i) * Phis[std::size_t(i)];
+  Phi /= Phi.norm();
+  const Eigen::VectorXd phi = symmetriccoordinates(op.S, Phi);
+  s.phiresidual = (op.Ts * phi - phi).norm() / phi.norm();
+  if (!(s.phiresidual <= eigenspaceresidual)) return out;  // a generalised eigenvector
+  out.Phi = Phi;
+  out.error = epsilon + s.phiresidual * op.scale / gap + sv(k - 1);
+  out.none.clear();
+  return out;
+}
+
+// The sign fixed, the Gram symbol checked: an exponent is taken from an element of a larger
+// eigenspace only where it is positive semidefinite.
+std::string checkautocorrelation(Autocorrelation& a, Sobolev& s, int r, int dims) {
+  a.Phi *= tracesign(a.Phi, s.window, r);
+  s.gram = gramratio(a.Phi, s.window, r, dims);
+  s.stable = s.gram > stabletolerance;
+  // A simple eigenvalue 1 has one eigenvector, the exponent's start as it always was; in a larger
+  // eigenspace the element chosen must be an autocorrelation.
+  if (s.atone == 1 || s.gram >= -semidefinitetolerance) return "";
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "the eigenvalue 1 of T is not simple (%d eigenvalues at 1), and the element of its eigenspace whose "
+                "differences avoid it is not positive semidefinite (its Gram symbol's least eigenvalue over its "
+                "largest is %.3g), so the report cannot tell which element is the autocorrelation of phi",
+                s.atone, s.gram);
+  return text;
+}
+
+// The start sequence: delta I where the shifts are stable, else Phi; and its rounding.
+LatticeSequence startsequence(const Autocorrelation& a, const Sobolev& s, int r, double& error) {
+  if (!s.stable) {
+    error = a.error;
+    return fromwindow(a.Phi, s.window, r);
+  }
+  LatticeSequence start = zerosequence(0, 0, 0, 0, r);
+  for (int p = 0; p < r; ++p) start.v[std::size_t(p * r + p)] = 1.0;
+  error = 0;
+  return start;
+}
+
+// The exponent where a bound stands is rounded down to the six decimals it is printed with.
+double roundeddown(double x) {
+  double y = std::floor(x * 1e6) / 1e6;
+  if ((long double)y > (long double)x) y = (std::floor(x * 1e6) - 1) / 1e6;
+  return y;
+}
+
+// For K = firstK, firstK + 1, ...: v0, what T^n v0 reaches, and nu = min(K, -log rho / (2 log sigma)),
+// K raised while nu comes out at K - 1/4 or more.
+void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const LatticeSequence& start,
+            double starterror, Sobolev& s) {
+  const int firstK = std::max(1, s.sumrules + 1);
+  s.state = SobolevState::exact;
+  for (int K = firstK; K <= firstK + maxraises; ++K) {
+    const V0 v = formv0(P, op, s.window, start, starterror, K);
+    if (!(v.noise <= drownlevel)) {
+      // v0 drowns in rounding: the result of the K before stands as a bound, if there is one.
+      if (K == firstK) {
+        char text[200];
+        std::snprintf(text, sizeof text, "the differences w * Phi of order %d drown in rounding (%.3g of their norm)",
+                      2 * K, v.noise);
+        s.state = SobolevState::none;
+        s.reason = text;
+        return;
+      }
+      s.state = SobolevState::bound;
+      s.reason = "the differences of order " + std::to_string(2 * K) + " drown in rounding";
+      break;
+    }
+    s.K = K;
+    s.steps = v.steps;
+    s.noise = v.noise;
+    const Reach got = reach(op.f, g, v.x, s.floor, v.noise);
+    s.rho = s.reached = got.rho;
+    s.inside = got.inside;
+    s.below = got.below;
+    s.outside = got.outside;
+    s.reach = got.kind;
+    s.state = got.kind == ReachKind::reached ? SobolevState::exact : SobolevState::bound;
+    s.reason = got.kind == ReachKind::belowfloor   ? "rho lies below what double precision resolves"
+               : got.kind == ReachKind::unresolved ? "rounding decides the eigenvalues near rho"
+               : got.kind == ReachKind::noisy      ? "rounding hides whether T^n v0 reaches the eigenvalues from there down"
+                                                   : "";
+    const double nu = -std::log(s.rho) / (2 * std::log(s.sigma));
+    s.exponent = std::min(double(K), nu);
+    if (s.exponent < K - 0.25) break;
+    if (K == firstK + maxraises) s.state = SobolevState::bound, s.reason = "K stops at " + std::to_string(K);
+  }
+  if (s.state == SobolevState::bound) s.exponent = roundeddown(s.exponent);
+}
+
 }  // namespace
 
 Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules) {
@@ -96,140 +331,47 @@ Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules) 
   s.unknowns = windowunknowns(s.window, P.r);
   s.sigma = P.dims == 2 ? std::sqrt(double(P.det())) : double(P.det());
   if (s.unknowns > maxtransitionunknowns) {
-    s.toolarge = true;
-    s.failure = "the transition operator on the window " + windowtext(s.window, P.dims) + " has " +
-                std::to_string(s.unknowns) + " unknowns, more than the " + std::to_string(maxtransitionunknowns) +
-                " its dense eigenproblem takes on";
+    s.reason = "the transition operator on the window " + windowtext(s.window, P.dims) + " has " +
+               std::to_string(s.unknowns) + " unknowns, more than the " + std::to_string(maxtransitionunknowns) +
+               " its dense eigenproblem takes on";
     return s;
   }
-  const SymmetricBasis S = symmetricbasis(s.window, P.r);
-  s.symmetricunknowns = S.size();
-  const Eigen::MatrixXd Ts = symmetrictransition(P, s.window, S);
-  const double scale = operatorscale(Ts);
-  if (scale > maxoperatorscale) {
+  Operator op;
+  op.S = symmetricbasis(s.window, P.r);
+  s.symmetricunknowns = op.S.size();
+  op.Ts = symmetrictransition(P, s.window, op.S);
+  op.scale = operatorscale(op.Ts);
+  if (op.scale > maxoperatorscale) {
     char text[300];
     std::snprintf(text, sizeof text,
                   "the transition operator has the scale %.6g (its largest row sum of magnitudes), beyond the "
                   "%.6g up to which its eigenvalues can be told apart from 1, so no exponent can be vouched for",
-                  scale, maxoperatorscale);
-    s.failure = text;
+                  op.scale, maxoperatorscale);
+    s.reason = text;
     return s;
   }
-  s.computed = true;
+  op.D = balancing(op.Ts);
+  op.B = op.D.cwiseInverse().asDiagonal() * op.Ts * op.D.asDiagonal();
+  op.f = schurform(op.B);
+  s.eigenvalues = bymodulus(op.f.U.diagonal());
+  const double gap = countone(op, s);
 
-  // The eigenproblems are solved for B = D^-1 Ts D, D diagonal with powers of 2 (exact), which
-  // evens out the graded entries that high orders bring.
-  const Eigen::VectorXd D = balancing(Ts);
-  const Eigen::MatrixXd B = D.cwiseInverse().asDiagonal() * Ts * D.asDiagonal();
-  const SchurForm f = schurform(B);
-  const Eigen::MatrixXcd& U = f.U;
-  const Eigen::MatrixXcd& Q = f.Q;
-  const Eigen::Index n = U.rows();
-  s.eigenvalues = bymodulus(U.diagonal());
-
-  // The eigenvalue 1 to the front: the first column of Q is then its eigenvector.
-  Eigen::Index one = 0;
-  for (Eigen::Index i = 1; i < n; ++i)
-    if (std::abs(U(i, i) - 1.0) < std::abs(U(one, one) - 1.0)) one = i;
-  const bool hasone = n > 0 && std::abs(U(one, one) - 1.0) <= onetolerance * scale;
-  int atone = 0;
-  s.secondmodulus = 0;
-  for (Eigen::Index i = 0; i < n; ++i) {
-    if (std::abs(U(i, i) - 1.0) <= onetolerance * scale) ++atone;
-    if (i != one) s.secondmodulus = std::max(s.secondmodulus, std::abs(U(i, i)));
-  }
-  s.converges = sumrules >= 1 && hasone && atone == 1 && s.secondmodulus < 1 - onetolerance * scale;
-
-  if (P.dims == 2 && !isotropic(P.m)) {
-    s.none = "the dilation matrix is not isotropic (not similar to a multiple of an orthogonal matrix), so no one "
-             "exponent measures the smoothness in every direction this way";
+  s.state = SobolevState::none;
+  s.reason = noexponent(P, sum, s);
+  if (!s.reason.empty()) return s;
+  Autocorrelation a = s.atone == 1 ? simpleautocorrelation(op, s, gap) : multipleautocorrelation(P, op, s, gap);
+  if (!a.none.empty()) {
+    s.reason = a.none;
     return s;
   }
-  if (!sum.hasdet) {
-    s.none = "the sum of the scaling mask does not have the eigenvalue " + std::to_string(P.det()) +
-             " (|det M|), so no refinable function vector with phi^(0) != 0 solves the refinement equation";
-    return s;
-  }
-  if (!hasone) {
-    s.none = "T has no eigenvalue 1 on the symmetric sequences, so phi has no autocorrelation in L2";
-    return s;
-  }
-  Eigen::VectorXcd q0 = Q.col(0);
-  Eigen::Index big = 0;
-  q0.cwiseAbs().maxCoeff(&big);
-  q0 *= std::conj(q0(big)) / std::abs(q0(big));
-  Eigen::VectorXd phi = D.asDiagonal() * q0.real();
-  const double refined = refineeigenvector(Ts, phi);
-  s.phirefined = refined >= 0;
-  s.phiresidual = s.phirefined ? refined : (Ts * phi - phi).norm() / phi.norm();
-  const Eigen::VectorXd Phi = symmetricsequence(S, phi, Eigen::Index(s.unknowns));
-  // Phi(0) is positive semidefinite: its trace fixes the sign.
-  double trace = 0;
-  for (int p = 0; p < P.r; ++p) trace += Phi(Eigen::Index(s.window.point(0, 0) * P.r * P.r + p * P.r + p));
-  const double sign = trace < 0 ? -1.0 : 1.0;
-  s.gram = gramratio(sign * Phi, s.window, P.r, P.dims);
-  s.stable = s.gram > stabletolerance;
+  s.reason = checkautocorrelation(a, s, P.r, P.dims);
+  if (!s.reason.empty()) return s;
 
-  s.floor = resolution * scale;
-  const SchurForm g = schurform(perturbed(B));
-  LatticeSequence start = fromwindow(sign * Phi, s.window, P.r);
-  if (s.stable) {
-    start = zerosequence(0, 0, 0, 0, P.r);
-    for (int p = 0; p < P.r; ++p) start.v[std::size_t(p * P.r + p)] = 1.0;
-  }
-  const LatticeMask absolute = magnitudes(P);
-  const int firstK = std::max(1, sumrules + 1);
-  for (int K = firstK; K <= firstK + maxraises; ++K) {
-    LatticeSequence v = differenced(start, K, P.dims);
-    LatticeSequence size = differenced(magnitudes(start), K, P.dims, true);
-    int steps = 0;
-    for (; !insidewindow(v, s.window) && steps < maxsteps; ++steps) {
-      v = applytransition(P, v);
-      size = applytransition(absolute, size);
-    }
-    const Eigen::VectorXd x = symmetriccoordinates(S, onwindow(v, s.window));
-    const Eigen::VectorXd xb = D.cwiseInverse().asDiagonal() * x;
-    // The rounding in forming v0: the same sums over magnitudes, times the unit roundoff of
-    // long double, and the rounding of v0 to double.
-    const Eigen::VectorXd sb = D.cwiseInverse().asDiagonal() * symmetriccoordinates(S, onwindow(size, s.window));
-    const double noise = std::numeric_limits<double>::epsilon() +
-                         double(std::numeric_limits<long double>::epsilon()) * sb.norm() / xb.norm();
-    const double tol = std::max(distancetolerance, noisefactor * noise);
-    if (!(tol <= maxtolerance)) {
-      // v0 drowns in rounding: the result of the K before stands as a bound, if there is one.
-      if (K == firstK) {
-        char text[200];
-        std::snprintf(text, sizeof text, "the differences w * Phi of order %d drown in rounding (%.3g of their norm)",
-                      2 * K, noise);
-        s.none = text;
-        return s;
-      }
-      s.atleast = true;
-      s.boundreason = "the differences of order " + std::to_string(2 * K) + " drown in rounding";
-      break;
-    }
-    s.K = K;
-    s.steps = steps;
-    s.noise = noise;
-    const Reach got = reach(f, g, xb, s.floor, tol);
-    s.rho = s.reached = got.rho;
-    s.inside = got.inside;
-    s.below = got.below;
-    s.outside = got.outside;
-    s.belowfloor = got.belowfloor;
-    s.unresolved = got.unresolved;
-    s.noisy = got.noisy;
-    s.atleast = got.belowfloor || got.unresolved || got.noisy;
-    s.boundreason = got.belowfloor   ? "rho lies below what double precision resolves"
-                    : got.unresolved ? "rounding decides the eigenvalues near rho"
-                    : got.noisy      ? "rounding hides whether T^n v0 reaches the eigenvalues from there down"
-                                     : "";
-    const double nu = -std::log(s.rho) / (2 * std::log(s.sigma));
-    s.exponent = std::min(double(K), nu);
-    if (s.exponent < K - 0.25) break;
-    if (K == firstK + maxraises) s.atleast = true, s.boundreason = "K stops at " + std::to_string(K);
-  }
-  s.exponentgiven = true;
+  s.floor = sobolevresolution * op.scale;
+  const SchurForm g = schurform(perturbed(op.B));
+  double starterror = 0;
+  const LatticeSequence start = startsequence(a, s, P.r, starterror);
+  raiseK(P, op, g, start, starterror, s);
   return s;
 }
 

@@ -31,49 +31,51 @@
 
 #include "phiatint/mask/latticemask.h"
 #include "phiatint/mask/masksum.h"
+#include "phiatint/sobolev/reachedcluster.h"
+#include "phiatint/thresholds.h"
 #include "phiatint/sobolev/window.h"
 
 namespace phiatint {
 
-// The most unknowns (window points times r^2) for the dense eigenproblem (its symmetric part
-// has about half of them).
-inline constexpr long long maxtransitionunknowns = 2500;
+// What the analysis could say: no report line can stand (failed, reason says why), no exponent
+// (none, reason says why), the exponent, or a bound that holds ("at least"; reason says why).
+enum class SobolevState { failed, none, exact, bound };
 
 struct Sobolev {
-  bool computed = false;  // false: failure says why (no report line can stand)
-  bool toolarge = false;  // ... which is the size of the eigenproblem
-  std::string failure;
+  SobolevState state = SobolevState::failed;
+  std::string reason;
+  bool given() const { return state == SobolevState::exact || state == SobolevState::bound; }
+
+  // The operator.
   Window window;
   long long unknowns = 0;           // window points times r^2
   long long symmetricunknowns = 0;  // the dimension of the symmetric sequences
   Eigen::VectorXcd eigenvalues;     // of T on the symmetric sequences, by decreasing modulus
   int sumrules = 0;
   double sigma = 2;                 // |det M|^(1/s)
+  bool converges = false;    // sum rules of order >= 1, 1 simple, every other eigenvalue below 1
+  double secondmodulus = 0;  // the largest modulus besides the eigenvalue 1
 
-  // Whether an exponent is given; when not, none says why.
-  bool exponentgiven = false;
-  std::string none;
+  // The autocorrelation Phi.
+  int atone = 0;             // eigenvalues of T at 1; above 1 Phi is the element of their eigenspace
+                             // whose differences w * Phi avoid them
   double phiresidual = 0;    // |T Phi - Phi| / |Phi|
-  bool phirefined = true;    // false: the eigenvalue 1 is not simple on the symmetric sequences
+  bool refined = true;       // false: the bordered system of the refinement is singular
   double gram = 0;           // least over greatest eigenvalue of the Gram symbol on its grid
   bool stable = false;       // the shifts of phi are stable: v0 = w * (delta I)
+
+  // The start v0 and what T^n v0 reaches.
   int K = 0;
   int steps = 0;             // applications of T that brought v0 into the window
-  double noise = 0;          // the rounding in forming v0, relative to its norm
+  double noise = 0;          // the rounding in v0, relative to its norm
   double inside = 0;         // v0's relative distance from the subspace below rho's cluster
   double below = 0;          // ... the modulus it lies below (0 when no cluster above rho)
   double outside = 0;        // its relative distance from the subspace below rho's cluster itself
-  bool atleast = false;      // rho is below what double precision resolves: exponent is a bound
-  double floor = 0;          // ... that resolution
-  std::string boundreason;   // why only a bound stands
-  bool unresolved = false;
-  bool belowfloor = false;   // rho lies below the resolution
-  bool noisy = false;        // rounding hides whether v0 reaches the cluster at rho and below   // ... or rho's cluster moves under a perturbation of one unit roundoff
+  double floor = 0;          // the least modulus double precision resolves here
+  ReachKind reach = ReachKind::reached;
   double reached = 0;        // the modulus of the cluster v0 reaches
   double rho = 0;            // ... or, where only a bound stands, the bound
-  double exponent = 0;
-  bool converges = false;    // sum rules of order >= 1, 1 simple, every other eigenvalue below 1
-  double secondmodulus = 0;  // the largest modulus besides the eigenvalue 1
+  double exponent = 0;       // a bound: rounded down
 };
 
 Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules);

@@ -102,8 +102,7 @@ def analysed(analysis, mask, det, oned, *args):
         if reason.startswith("phiatint: "):
             reason = reason[len("phiatint: "):]
         error = ValueError("The scaling mask gives no cascade: phiatint finds no values at the integer points "
-                           "(%s)%s See err.report for its report." % (reason.rstrip("."), "." +
-                                                                      dilation_hint(mask, det, oned)))
+                           "(%s).%s" % (reason.rstrip("."), dilation_hint(mask, det, oned)))
         error.report, error.status, error.kind = getattr(e, "report", ""), e.status, e.kind
         raise error from None
     for w in check["warnings"]:

@@ -1,6 +1,7 @@
 """The calls of the extension _core with the masks and start values as it takes them: a file
-name stays, arrays are written to scratch files in the programs' format. The public calls
-(_cascades.py, _wavefun.py) check their arguments before they come here."""
+name stays; arrays go to the cascades as they are, (support, values), and to phiatint's analyses
+through scratch files in the programs' format. The public calls (_cascades.py, _wavefun.py)
+check their arguments before they come here."""
 
 import os
 import tempfile
@@ -67,23 +68,57 @@ def _box_and_values(start, maker):
     return start
 
 
-def _start_text(start, r):
+def _given(x):
+    return isinstance(x, (str, bytes, os.PathLike))
+
+
+def _mask2d_arg(mask, r):
+    """A 2-D mask as the run takes it: a file's name, or (support, coeffs) as values."""
+    if _given(mask):
+        return os.fsdecode(mask)
+    support, coeffs = mask
+    k1lo, k1hi, k2lo, k2hi = (int(v) for v in support)
+    if k1hi < k1lo or k2hi < k2lo:
+        raise ValueError("mask: the support %s has a high end below its low end" % (tuple(support),))
+    return (k1lo, k1hi, k2lo, k2hi), _checked("mask", support, coeffs, (k1hi - k1lo + 1, k2hi - k2lo + 1, r, r))
+
+
+def _start2d_arg(start, r):
+    """None, a PhiatInt file's name, or (box, values (r, ny, nx))."""
+    if start is None or _given(start):
+        return None if start is None else os.fsdecode(start)
     box, values = _box_and_values(start, "phiatint")
     xlo, xhi, ylo, yhi = (int(v) for v in box)
     if xhi < xlo or yhi < ylo:
         raise ValueError("start: the box %s has a high end below its low end" % (tuple(box),))
-    v = _checked("start", box, values, (r, yhi - ylo + 1, xhi - xlo + 1))
-    lines = ["%d %d %d %d" % (xlo, xhi, ylo, yhi)]
-    for i in range(v.shape[2]):
-        for j in range(v.shape[1]):
-            lines.append("%d %d %s" % (i, j, " ".join(_number(x) for x in v[:, j, i])))
-    lines.append("-1")
-    return "\n".join(lines) + "\n"
+    return (xlo, xhi, ylo, yhi), _checked("start", box, values, (r, yhi - ylo + 1, xhi - xlo + 1))
+
+
+def _mask1d_arg(mask, r):
+    """A 1-D mask as the run takes it: a file's name, or (support, coeffs) as values."""
+    if _given(mask):
+        return os.fsdecode(mask)
+    support, coeffs = mask
+    low, high = (int(v) for v in support)
+    if high < low:
+        raise ValueError("mask: the support %s has a high end below its low end" % (tuple(support),))
+    return (low, high), _checked("mask", support, coeffs, (high - low + 1, r, r))
+
+
+def _start1d_arg(start, r):
+    """None, a 1-D PhiatInt file's name, or (range, values (r, hi - lo + 1))."""
+    if start is None or _given(start):
+        return None if start is None else os.fsdecode(start)
+    box, values = _box_and_values(start, "phiatint1d")
+    lo, hi = (int(v) for v in box)
+    if hi < lo:
+        raise ValueError("start: the range %s has a high end below its low end" % (tuple(box),))
+    return (lo, hi), _checked("start", box, values, (r, hi - lo + 1))
 
 
 class _Inputs:
-    """Names of input files: a name given stays; arrays are written to a scratch file in the
-    programs' format, removed when the call is done."""
+    """Names of input files for phiatint's analyses: a name given stays; arrays are written to a
+    scratch file in the programs' format, removed when the call is done."""
 
     def __enter__(self):
         self._dir = None
@@ -114,32 +149,14 @@ class _Inputs:
 
 def cascade2d(scaling, wavelet, r, n, ratio, start, jet):
     """gridcasc's run (jet: gridjet's) as (x, y, psi, dpsi); start None for the unit start."""
-    with _Inputs() as inputs:
-        s = inputs.path(scaling, _mask2d_text, r, "scaling.txt", "the scaling mask")
-        w = inputs.path(wavelet, _mask2d_text, r, "wavelet.txt", "the wavelet mask")
-        p = "" if start is None else inputs.path(start, _start_text, r, "phiatint.txt", "the start values")
-        return _core.cascade2d(s, w, r, n, ratio, p, jet)
-
-
-def _start1d_text(start, r):
-    box, values = _box_and_values(start, "phiatint1d")
-    lo, hi = (int(v) for v in box)
-    if hi < lo:
-        raise ValueError("start: the range %s has a high end below its low end" % (tuple(box),))
-    v = _checked("start", box, values, (r, hi - lo + 1))
-    lines = ["%d %d" % (lo, hi)]
-    lines += ["%d %s" % (i, " ".join(_number(x) for x in v[:, i])) for i in range(v.shape[1])]
-    lines.append("-1")
-    return "\n".join(lines) + "\n"
+    s, w = _mask2d_arg(scaling, r), _mask2d_arg(wavelet, r)
+    return _core.cascade2d(s, w, r, n, ratio, _start2d_arg(start, r), jet)
 
 
 def cascade1d(scaling, wavelet, r, n, dilation, start):
     """linecasc's run as (x, psi); start None for the unit start."""
-    with _Inputs() as inputs:
-        s = inputs.path(scaling, _mask1d_text, r, "scaling.txt", "the scaling mask")
-        w = inputs.path(wavelet, _mask1d_text, r, "wavelet.txt", "the wavelet mask")
-        p = "" if start is None else inputs.path(start, _start1d_text, r, "phiatint.txt", "the start values")
-        return _core.cascade1d(s, w, r, n, dilation, p)
+    s, w = _mask1d_arg(scaling, r), _mask1d_arg(wavelet, r)
+    return _core.cascade1d(s, w, r, n, dilation, _start1d_arg(start, r))
 
 
 def phiatint2d(scaling, r, entries):

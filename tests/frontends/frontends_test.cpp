@@ -14,6 +14,7 @@
 #include "gridcasc/gridcascrun.h"
 #include "linecasc/linecascrun.h"
 #include "phiatint/analysis.h"
+#include "program/runcontext.h"
 #include "program/runerror.h"
 #include "tests/common/runprogram.h"
 
@@ -27,7 +28,7 @@ const char* letters = "0 2 0 2\n0 0 abc\n-1\n";
 const char* letters1 = "0 2\n0.5 abc\n";
 
 // phiatint's analysis of a 2-D mask, as the program and the module call it.
-int phiatintanalysis(int, char** argv) {
+int phiatintanalysis(int, char** argv, textio::RunContext&) {
   phiatint::analysemask2d(argv[1], phiatint::multiplicityof(argv[2]));
   return 0;
 }
@@ -35,7 +36,7 @@ int phiatintanalysis(int, char** argv) {
 struct Case {
   const char* name;
   const char* program;
-  int (*run)(int, char**);
+  int (*run)(int, char**, textio::RunContext&);
   std::vector<std::string> args;
   textio::Kind kind;
 };
@@ -68,7 +69,8 @@ textio::RunError librarycall(const Case& c, const std::string& dir) {
   EXPECT_EQ(::chdir(dir.c_str()), 0);
   textio::RunError got(0, textio::Kind::usage, "no failure");
   try {
-    c.run(int(words.size()), argv.data());
+    textio::RunContext context;
+    c.run(int(words.size()), argv.data(), context);
   } catch (const textio::RunError& e) {
     got = e;
   }

@@ -12,6 +12,7 @@
 
 #include "textio/diskroom.h"
 #include "linecasc/linecascrun.h"
+#include "program/runcontext.h"
 #include "tests/linecasc/linerun.h"
 #include "memory/membudget.h"
 #include "program/runerror.h"
@@ -281,9 +282,10 @@ TEST(LinecascMemoryDeathTest, StorageBeyondTheBudget) {
   EXPECT_EXIT(
       {
         if (!std::freopen("/dev/null", "w", stdout)) std::abort();
-        textio::capmemory(4096);  // the masks' few bytes fit; one block of samples does not
+        textio::RunContext c;
+        c.memory.cap = 4096;  // the masks' few bytes fit; one block of samples does not
         try {
-          linecasc::runlinecasc(int(words.size()), argv.data());
+          linecasc::runlinecasc(int(words.size()), argv.data(), c);
         } catch (const textio::RunError& e) {
           std::fprintf(stderr, "%s\n", e.message.c_str());
           std::exit(e.kind == textio::Kind::memory ? e.status : 99);

@@ -244,7 +244,7 @@ TEST(Memory, DenseMatricesRefusedBeforeTheyAreFormed) {
   textio::capmemory(1e6);
   const phiatint::Analysis2D a = phiatint::analysemask2d(path.c_str(), 1);
   textio::capmemory(1e300);
-  EXPECT_TRUE(a.sobolev.computed);
+  EXPECT_NE(a.sobolev.state, phiatint::SobolevState::failed);
   EXPECT_EQ(textio::memorybooked(), 0.0);
 }
 

@@ -80,6 +80,18 @@ class Masks(unittest.TestCase):
             plot.maskarguments(["zp_scaling.txt", "zp_wavelet.txt", "--r", "1", "--n", "10", "--2d",
                                 "--matrix", "1", "1", "1", "-1"])
 
+    def test_a_refused_mask_is_explained(self):
+        # The analysis' reason and the dilation the sum fits, in this command's words; no
+        # scratch file of the module named.
+        d1 = os.path.join(EXAMPLES, "1d")
+        got = subprocess.run(["/usr/bin/python3", PLOT, "--masks", os.path.join(d1, "hat3_scaling.txt"),
+                              os.path.join(d1, "hat3_wavelet.txt"), "--r", "1", "--n", "4", "--out", "pics"],
+                             cwd=self.run, capture_output=True, text=True)
+        self.assertEqual(got.returncode, 1)
+        self.assertRegex(got.stderr, r"^plot: The scaling mask gives no cascade: .*no eigenvector for the eigenvalue 1"
+                                     r".*the mask fits the dilation 3 \(--dilation 3\)\.\n$")
+        self.assertNotIn("multiwavelet.", got.stderr)
+
     def test_a_blank_picture_is_found(self):
         import matplotlib
         matplotlib.use("Agg")

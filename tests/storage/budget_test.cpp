@@ -16,6 +16,7 @@
 #include "linecasc/linecascrun.h"
 #include "memory/membudget.h"
 #include "memory/memoryplan.h"
+#include "program/runcontext.h"
 #include "program/runerror.h"
 #include "tests/common/runprogram.h"
 
@@ -23,11 +24,23 @@ using linecasc::runlinecasc;
 
 namespace {
 
-int callrun(int (*run)(int, char**), std::vector<std::string> args) {
+// The program's run of the command line args in the context c, as its main runs it.
+int callrun(int (*run)(int, char**, textio::RunContext&), std::vector<std::string> args, textio::RunContext& c) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return run(int(args.size()), argv.data());
+  return run(int(args.size()), argv.data(), c);
+}
+
+// What the run of context c holds booked now, and the most it held.
+double bookedin(textio::RunContext& c) {
+  const textio::RunScope scope(c);
+  return textio::memorybooked();
+}
+
+double peakin(textio::RunContext& c) {
+  const textio::RunScope scope(c);
+  return textio::memorypeak();
 }
 
 // Standard output sent to /dev/null while it lives: the runs' transcripts, not the test's.
@@ -72,18 +85,21 @@ TEST(MemoryBudget, BackAtZeroAfterEveryRun) {
   int saved = ::dup(1);
   int null = ::open("/dev/null", O_WRONLY);
   ::dup2(null, 1);
-  textio::capmemory(8.0 * 1024 * 1024);
+  // One context for all the runs, as a harness keeps its cap: what one run leaves booked would
+  // fill it.
+  textio::RunContext c;
+  c.memory.cap = 8.0 * 1024 * 1024;
   std::vector<double> after;
   for (int k = 0; k < 20; ++k) {
-    callrun(gridcasc::rungridcasc, {"gridcasc", ex + "/2d/hermhat_scaling.txt", ex + "/2d/hermhat_wavelet.txt", "2", "5", "2"});
-    after.push_back(textio::memorybooked());
+    callrun(gridcasc::rungridcasc, {"gridcasc", ex + "/2d/hermhat_scaling.txt", ex + "/2d/hermhat_wavelet.txt", "2", "5", "2"}, c);
+    after.push_back(bookedin(c));
     callrun(gridjet::rungridjet, {"gridjet", ex + "/2d/hat_scaling.txt", ex + "/2d/hat_wavelet.txt", "1", "6", "1",
-                         ex + "/2d/hat_phiatint.txt"});
-    after.push_back(textio::memorybooked());
-    callrun(runlinecasc, {"linecasc", "2", ex + "/1d/hermite_scaling.txt", ex + "/1d/hermite_wavelet.txt", "o.dat", "9"});
-    after.push_back(textio::memorybooked());
+                         ex + "/2d/hat_phiatint.txt"}, c);
+    after.push_back(bookedin(c));
+    callrun(runlinecasc, {"linecasc", "2", ex + "/1d/hermite_scaling.txt", ex + "/1d/hermite_wavelet.txt", "o.dat", "9"}, c);
+    after.push_back(bookedin(c));
   }
-  textio::capmemory(1e300);
+  EXPECT_GT(peakin(c), 0.0);
   std::fflush(stdout);
   ::dup2(saved, 1);
   ::close(saved);
@@ -111,18 +127,21 @@ struct Booked {
   std::vector<std::pair<std::string, std::string>> files;
 };
 
-Booked runplanned(const PlannedRun& c) {
+// The run of c in a context of its own with the given cap.
+Booked runplanned(const PlannedRun& c, double cap = 1e300) {
   std::vector<std::string> args = c.args;
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   Booked b;
   const QuietStdout quiet;
+  textio::RunContext context;
+  context.memory.cap = cap;
   try {
     if (args[0] == "linecasc") {
       linecasc::LineRun run;
       try {
-        linecasc::run1d(run, int(args.size()), argv.data(), linecasc::datafilesink());
+        linecasc::run1d(run, linecasc::parseline(int(args.size()), argv.data()), {}, linecasc::datafilesink(), context);
       } catch (...) {
         b.plan = run.memory;
         throw;
@@ -132,8 +151,8 @@ Booked runplanned(const PlannedRun& c) {
       const bool jet = args[0] == "gridjet";
       grid2d::RunValues run;
       try {
-        grid2d::run2d(run, int(args.size()), argv.data(), jet ? grid2d::Variant2D::gridjet : grid2d::Variant2D::gridcasc,
-                      jet ? gridjet::datafilesink() : gridcasc::datafilesink());
+        grid2d::run2d(run, grid2d::parse2d(int(args.size()), argv.data(), jet ? grid2d::Variant2D::gridjet : grid2d::Variant2D::gridcasc),
+                      {}, jet ? gridjet::datafilesink() : gridcasc::datafilesink(), context);
       } catch (...) {
         b.plan = run.memory;
         throw;
@@ -144,7 +163,8 @@ Booked runplanned(const PlannedRun& c) {
     b.finished = false;
     b.kind = e.kind;
   }
-  b.peak = textio::memorypeak();
+  b.peak = peakin(context);
+  EXPECT_EQ(bookedin(context), 0.0);
   for (const std::string& f : listdir("data")) {
     b.files.emplace_back(f, readfile("data/" + f));
     ::unlink(("data/" + f).c_str());
@@ -196,11 +216,8 @@ TEST(MemoryPlan, RefusalAndBudgetComeFromThePlan) {
     EXPECT_GT(all.plan.perthread, 0.0);
 
     const double one = all.plan.booked + textio::peakbytes(all.plan, 1);
-    textio::capmemory(one);
-    const Booked capped = runplanned(c);
-    textio::capmemory(one - 8);
-    const Booked refused = runplanned(c);
-    textio::capmemory(1e300);
+    const Booked capped = runplanned(c, one);
+    const Booked refused = runplanned(c, one - 8);
     EXPECT_TRUE(capped.finished);
     EXPECT_EQ(capped.plan.threads, 1);
     EXPECT_LE(capped.peak, one);
@@ -208,6 +225,5 @@ TEST(MemoryPlan, RefusalAndBudgetComeFromThePlan) {
     EXPECT_FALSE(refused.finished);
     EXPECT_EQ(refused.kind, textio::Kind::memory);
     EXPECT_TRUE(refused.files.empty());
-    EXPECT_EQ(textio::memorybooked(), 0.0);
   }
 }

@@ -1,0 +1,55 @@
+// The numerical thresholds of phiatint's decisions, each with what it decides and the test that
+// pins it (tests/phiatint/...). Tolerances are relative: to the operator's scale (the largest
+// row sum of magnitudes, at least 1), to a norm, or to the measured rounding of the quantity.
+#pragma once
+
+namespace phiatint {
+
+// --- The transition operator and the Sobolev exponent (sobolev/) ---
+
+// The most unknowns (window points times r^2) of the transition operator's dense eigenproblem
+// (its symmetric part has about half of them). sobolev_test Exponents.TooLargeRefused.
+inline constexpr long long maxtransitionunknowns = 2500;
+// An eigenvalue of T within this (times the scale) of 1 is the eigenvalue 1.
+// sobolev_test Exponents.NonConvergingMasksReported, Exponents.NoNumberWhereThereIsNone.
+inline constexpr double onetolerance = 1e-6;
+// The Gram symbol's least eigenvalue over its greatest above this: the shifts of phi are stable
+// and v0 = w * (delta I). sobolev_test Exponents.KnownValue (Zwart-Powell: dependent shifts).
+inline constexpr double stabletolerance = 1e-13;
+// ... below minus this: Phi is not positive semidefinite, so it is no autocorrelation.
+// neardegenerate_test NearDegenerate.EigenvalueOneNotSimple.
+inline constexpr double semidefinitetolerance = 1e-8;
+// An element of the eigenspace of 1 (where 1 is not simple) with a residual above this is a
+// generalised eigenvector, no autocorrelation. neardegenerate_test NearDegenerate.EigenvalueOneNotSimple.
+inline constexpr double eigenspaceresidual = 1e-8;
+// A distance of v0 from an invariant subspace within this multiple of its measured rounding is
+// rounding (v0 lies in the subspace). neardegenerate_test NearDegenerate.DependentShiftsOfAStretchedSpline.
+inline constexpr double noisefactor = 10;
+// ... beyond this multiple, v0 reaches the cluster; in between rounding decides and only a
+// bound stands. neardegenerate_test NearDegenerate.PerturbedCubicBSplineKeepsTwoSumRules.
+inline constexpr double reachmargin = 100;
+// A distance in the Schur form of T above this multiple of every distance passed there is no
+// rounding, even where the perturbed form disagrees: rounding decides, only a bound stands.
+// neardegenerate_test NearDegenerate.ReachedClusterTheFormsDisagreeOn.
+inline constexpr double jumpfactor = 1000;
+// v0 whose rounding is above this (relative to its norm) drowns: no K beyond it.
+// sobolev_test Exponents.HighOrderSplinesBoundedHonestly.
+inline constexpr double drownlevel = 1e-4;
+// Eigenvalue moduli below this, times the scale, are not resolved in double.
+// sobolev_test Exponents.HighOrderSplinesBoundedHonestly.
+inline constexpr double sobolevresolution = 1e-12;
+// Moduli within this ratio of their neighbour above belong to its cluster.
+// sobolev_test Exponents.KnownValue (GHM: -0.05 twice).
+inline constexpr double clustergap = 1e-3;
+// rho's cluster may move by this much (relative) between the Schur forms of T and of T
+// perturbed; more, and rho is a bound. sobolev_test Exponents.HighOrderSplinesBoundedHonestly.
+inline constexpr double resolvedchange = 1e-3;
+// The perturbation of the second Schur form, in unit roundoffs (relative to the norm).
+// sobolev_test Exponents.KnownValue.
+inline constexpr double perturbation = 1;
+// K is raised at most this often past one above the sum rules; T applied at most maxsteps
+// times to bring v0 into the window. sobolev_test Exponents.HighOrderSplinesBoundedHonestly.
+inline constexpr int maxraises = 8;
+inline constexpr int maxsteps = 64;
+
+}  // namespace phiatint
