@@ -52,4 +52,15 @@ inline constexpr double perturbation = 1;
 inline constexpr int maxraises = 8;
 inline constexpr int maxsteps = 64;
 
+// --- The sum rules (mask/sumrules.h) ---
+
+// A moment of a scalar mask (formed in 50 digits from the file's doubles) within this fraction
+// of the same sum over magnitudes is zero: the tabulated filters (Daubechies, symlets,
+// Coiflets) meet their sum rules to about 1e-12 of it, and miss the next by 1e-7 or more.
+// sumrules_test SumRules.FamiliesCountedRight, sobolev_test SumRules.CountedRightAtHighOrders.
+inline constexpr double sumruletolerance = 1e-10;
+// For r > 1: a least-squares residual within this multiple of the unit roundoff times the same
+// sums over magnitudes is zero. sobolev_test SumRules.CountedRightAtHighOrders.
+inline constexpr double sumrulerounding = 1e4;
+
 }  // namespace phiatint

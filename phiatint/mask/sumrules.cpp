@@ -8,7 +8,10 @@
 #include <limits>
 #include <vector>
 
+#include <boost/multiprecision/cpp_bin_float.hpp>
+
 #include "phiatint/linalg/qr.h"
+#include "phiatint/thresholds.h"
 
 namespace phiatint {
 
@@ -16,8 +19,6 @@ namespace {
 
 using C = std::complex<double>;
 
-// A residual within this multiple of the unit roundoff times the sums over magnitudes is zero.
-constexpr double roundingfactor = 1e4;
 
 struct Monomial {
   int p, q;  // zeta1^p zeta2^q
@@ -182,12 +183,122 @@ bool orderholds(const LatticeMask& P, const Eigen::VectorXd& y, int m) {
   if (unknowns > 0) x = minimumnormsolution(G, b);
   const double residual = (G * x - b).norm();
   const double size = (Gsize * x.cwiseAbs() + bsize).norm();
-  return residual <= roundingfactor * std::numeric_limits<double>::epsilon() * size;
+  return residual <= sumrulerounding * std::numeric_limits<double>::epsilon() * size;
+}
+
+// A scalar mask (r = 1): y is a number and the conditions at eta = 0 hold once the sum is |det M|,
+// so the sum rules of order m hold exactly when every Taylor coefficient of degree below m of
+// P^ at each eta != 0 vanishes. Those are the moments sum_k P_k e^(-i k~ . eta) k~^nu, formed in
+// 50 digits from the file's doubles (dyadic rationals), so that the only rounding left is the
+// file's own: a moment counts as zero within sumruletolerance of the same sum over magnitudes.
+using Real = boost::multiprecision::cpp_bin_float_50;
+
+struct Point {
+  Real value, magnitude;          // P_k and |P_k|
+  std::vector<Real> t1, t2;       // the powers of k~ = k - c up to maxsumrules
+  std::vector<Real> a1, a2;       // ... of |k~|
+};
+
+// The dual cosets as rationals: eta = 2 pi (num1, num2) / den, eta = 0 first.
+struct Coset {
+  long long num1, num2, den;
+};
+
+std::vector<Coset> rationalcosets(const LatticeMask& P) {
+  std::vector<Coset> out;
+  if (P.dims == 1) {
+    for (int g = 0; g < P.dilation(); ++g) out.push_back({g, 0, P.d});
+    return out;
+  }
+  const long long a = P.m[0], b = P.m[2], c = P.m[1], d = P.m[3], det = a * d - b * c;
+  const long long D = std::llabs(det);
+  std::vector<std::array<long long, 2>> reps;
+  for (long long g1 = 0; g1 < D; ++g1)
+    for (long long g2 = 0; g2 < D; ++g2) {
+      bool fresh = true;
+      for (const auto& h : reps) {
+        const long long u = g1 - h[0], v = g2 - h[1];
+        if ((d * u - c * v) % det == 0 && (-b * u + a * v) % det == 0) fresh = false;
+      }
+      if (fresh) reps.push_back({g1, g2});
+      if ((long long)reps.size() == D) break;
+    }
+  for (const auto& g : reps) out.push_back({d * g[0] - c * g[1], -b * g[0] + a * g[1], det});
+  return out;
+}
+
+int scalarorder(const LatticeMask& P) {
+  // The centre c of the support, doubled so that 2 k~ is an integer.
+  const long long c1 = (long long)P.box.xlo + P.box.xhi, c2 = P.dims == 2 ? (long long)P.box.ylo + P.box.yhi : 0;
+  std::vector<Point> pts;
+  Real sum = 0, magnitudes = 0;
+  for (std::int64_t w1 = P.box.xlo; w1 <= P.box.xhi; ++w1)
+    for (std::int64_t w2 = P.box.ylo; w2 <= P.box.yhi; ++w2) {
+      const double v = *P.at(int(w1), int(w2));
+      if (v == 0.0) continue;
+      Point p;
+      p.value = v;
+      p.magnitude = std::fabs(v);
+      sum += p.value;
+      magnitudes += p.magnitude;
+      const Real t1 = Real(2 * w1 - c1) / 2, t2 = Real(P.dims == 2 ? 2 * w2 - c2 : 0) / 2;
+      p.t1.assign(maxsumrules, Real(1));
+      p.t2.assign(maxsumrules, Real(1));
+      for (int j = 1; j < maxsumrules; ++j) {
+        p.t1[std::size_t(j)] = p.t1[std::size_t(j - 1)] * t1;
+        p.t2[std::size_t(j)] = p.t2[std::size_t(j - 1)] * t2;
+      }
+      p.a1 = p.t1;
+      p.a2 = p.t2;
+      for (Real& x : p.a1) x = abs(x);
+      for (Real& x : p.a2) x = abs(x);
+      pts.push_back(std::move(p));
+    }
+  const Real tolerance = sumruletolerance;
+  if (abs(sum - Real(P.det())) > tolerance * magnitudes) return 0;
+  // The phases e^(-i k~ . eta) at each eta != 0.
+  const std::vector<Coset> cosets = rationalcosets(P);
+  const Real pi = 4 * atan(Real(1));
+  std::vector<std::vector<Real>> re(cosets.size()), im(cosets.size());
+  for (std::size_t e = 1; e < cosets.size(); ++e) {
+    std::size_t i = 0;
+    for (std::int64_t w1 = P.box.xlo; w1 <= P.box.xhi; ++w1)
+      for (std::int64_t w2 = P.box.ylo; w2 <= P.box.yhi; ++w2) {
+        if (*P.at(int(w1), int(w2)) == 0.0) continue;
+        // k~ . eta = 2 pi ((2 w1 - c1) num1 + (2 w2 - c2) num2) / (2 den), reduced exactly.
+        const long long den2 = 2 * cosets[e].den;
+        long long n = ((2 * w1 - c1) % den2) * (cosets[e].num1 % den2) % den2;
+        if (P.dims == 2) n = (n + ((2 * w2 - c2) % den2) * (cosets[e].num2 % den2)) % den2;
+        const Real angle = 2 * pi * Real(n) / Real(den2);
+        re[e].push_back(pts[i].value * cos(angle));
+        im[e].push_back(-pts[i].value * sin(angle));
+        ++i;
+      }
+  }
+  for (int order = 0; order < maxsumrules; ++order) {
+    // The moments of degree order: k~1^p k~2^q, p + q = order.
+    for (int p = order; p >= (P.dims == 2 ? 0 : order); --p) {
+      const int q = order - p;
+      Real size = 0;
+      for (const Point& x : pts) size += x.magnitude * x.a1[std::size_t(p)] * x.a2[std::size_t(q)];
+      for (std::size_t e = 1; e < cosets.size(); ++e) {
+        Real mr = 0, mi = 0;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+          const Real t = pts[i].t1[std::size_t(p)] * pts[i].t2[std::size_t(q)];
+          mr += re[e][i] * t;
+          mi += im[e][i] * t;
+        }
+        if (sqrt(mr * mr + mi * mi) > tolerance * size) return order;
+      }
+    }
+  }
+  return maxsumrules;
 }
 
 }  // namespace
 
 int sumruleorder(const LatticeMask& P, const Eigen::VectorXd& y) {
+  if (P.r == 1) return scalarorder(P);
   int order = 0;
   while (order < maxsumrules && orderholds(P, y, order + 1)) ++order;
   return order;
