@@ -9,8 +9,9 @@ namespace textio {
 namespace {
 
 // A run has at most 2 + 2 * 79 data files open at once (x, y, and a value and a difference
-// file per component up to r = 79), with room to spare.
-constexpr int slots = 256;
+// file per component up to r = 79); the table is the process's, shared by the runs of its
+// contexts (program/runcontext.h), so it has room for several such runs at once.
+constexpr int slots = 1024;
 
 enum : int { freeslot = 0, filling = 1, inuse = 2 };
 

@@ -1,6 +1,7 @@
 // The data files a run has begun and not finished, by path, in a fixed table that a signal
 // handler may read: an interrupted run removes them (unlink(2) and write(2) only), so that no
-// file it leaves can be taken for a complete one.
+// file it leaves can be taken for a complete one. One table for the process, whatever runs are
+// under way in it: each entry is taken and given back by compare-and-swap.
 #pragma once
 
 namespace textio {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -225,5 +226,52 @@ TEST(MemoryPlan, RefusalAndBudgetComeFromThePlan) {
     EXPECT_FALSE(refused.finished);
     EXPECT_EQ(refused.kind, textio::Kind::memory);
     EXPECT_TRUE(refused.files.empty());
+  }
+}
+
+namespace {
+
+// linecasc on the Hermite pair into out, with its transcript in the file transcript: the run of
+// the program's command line in context c.
+int hermiterun(const std::string& out, const std::string& transcript, textio::RunContext& c) {
+  const std::string ex = EXAMPLES;
+  std::FILE* console = std::fopen(transcript.c_str(), "w");
+  c.console = {console, console};
+  int status = 0;
+  try {
+    status = callrun(runlinecasc, {"linecasc", "2", ex + "/1d/hermite_scaling.txt", ex + "/1d/hermite_wavelet.txt", out, "12"}, c);
+  } catch (const textio::RunError& e) {
+    status = e.kind == textio::Kind::memory ? -100 : -200;
+  }
+  std::fclose(console);
+  return status;
+}
+
+}  // namespace
+
+// Runs at once in one process, each in its own context, meet nowhere: a run whose cap refuses
+// it leaves the other's budget, console and files alone, and the run that finishes writes the
+// transcript and the data file of a run alone, while the other fails beside it.
+TEST(RunContext, RunsAtOnceKeepTheirOwnBudgetConsoleAndFiles) {
+  TempDir dir;
+  textio::RunContext alone;
+  ASSERT_EQ(hermiterun(dir.file("alone.dat"), dir.file("alone.txt"), alone), 0);
+  const std::string data = readfile(dir.file("alone.dat")), transcript = readfile(dir.file("alone.txt"));
+  for (int round = 0; round < 4; ++round) {
+    textio::RunContext full, capped;
+    capped.memory.cap = 4096;  // the masks fit, the stream does not
+    int fullstatus = -1, cappedstatus = -1;
+    std::thread other([&] { cappedstatus = hermiterun(dir.file("capped.dat"), dir.file("capped.txt"), capped); });
+    fullstatus = hermiterun(dir.file("full.dat"), dir.file("full.txt"), full);
+    other.join();
+    EXPECT_EQ(fullstatus, 0);
+    EXPECT_EQ(cappedstatus, -100);
+    EXPECT_EQ(readfile(dir.file("full.dat")), data);
+    EXPECT_EQ(readfile(dir.file("full.txt")), transcript);
+    EXPECT_FALSE(fileexists(dir.file("capped.dat")));
+    EXPECT_EQ(bookedin(full), 0.0);
+    EXPECT_EQ(bookedin(capped), 0.0);
+    EXPECT_GT(peakin(full), peakin(capped));
+    EXPECT_TRUE(full.openfiles.empty() && capped.openfiles.empty());
   }
 }
