@@ -1,50 +1,24 @@
-// phiatint's 2-D path on arbitrary mask text: the reader, the refusals, and on small masks the
-// whole check (the operator at the integer points, its spectrum, the values, the sum rules, the
-// exponent) with the report and the PhiatInt text. The first byte picks the multiplicity 1..2.
-#include <cstdio>
+// phiatint's 2-D run on arbitrary mask text, as the program runs it: the reader, the refusals,
+// the memory booking of the dense matrices, and on masks small enough for the booking the whole
+// check (the operator at the integer points, its spectrum, the values, the sum rules, the
+// exponent) with the report and the PhiatInt file. The first byte picks the multiplicity 1..2
+// (bit 0) and the dilation (bits 1-3): 2I, or --matrix with one of seven matrices, one of them
+// not expanding.
+#include <iterator>
+#include <string>
 
 #include "fuzz/harness.h"
-#include "phiatint/values/intoperator.h"
-#include "phiatint/values/intvalues.h"
-#include "phiatint/mask/latticemask.h"
-#include "phiatint/mask/maskfile.h"
-#include "phiatint/mask/masksum.h"
-#include "phiatint/report/phiatintfile.h"
-#include "phiatint/refusals.h"
-#include "phiatint/report/report.h"
-#include "phiatint/mask/sumrules.h"
-#include "phiatint/sobolev/transition.h"
-
-using namespace phiatint;
+#include "phiatint/run.h"
 
 namespace {
 
-// Dense eigenproblems of this many unknowns stay within milliseconds under the sanitizers.
-constexpr long long smallproblem = 48;
+const char* const matrices[7][4] = {{"1", "1", "1", "-1"}, {"2", "1", "-1", "1"}, {"1", "-1", "1", "1"},
+                                    {"2", "0", "0", "2"},  {"3", "0", "0", "3"},  {"0", "2", "1", "0"},
+                                    {"1", "1", "0", "1"}};
 
-void check(int r) {
-  IntPoints pts;
-  pts.r = r;
-  GridStack P = readscalingmask("m.txt", r, pts.box);
-  checkintsize(pts);
-  if (pts.unknowns() > smallproblem) return;
-  Eigen::MatrixXd T = intoperator(P, pts);
-  const double scale = operatorscale(T);
-  checkoperatorscale(scale);
-  const LatticeMask L = latticemask(P, pts.box, r);
-  checktransitionsize(L);
-  if (transitionwindow(L).points() * r * r > smallproblem) return;
-  MaskSum sum = checkmasksum(L);
-  Spectrum eigs = intspectrum(T, scale);
-  const int sumrules = sum.hasy ? sumruleorder(L, sum.y) : 0;
-  Sobolev sobolev = sobolevexponent(L, sum, sumrules);
-  IntValues values;
-  if (sum.hasy) values = intvalues(T, pts, sum.y);
-  vouch(values, eigs.atone, scale);
-  static std::FILE* sink = std::fopen("/dev/null", "w");
-  printreport(sink, pts, sum, eigs, sumrules, values, sobolev);
-  if (values.found) phiatinttext(pts, values.v);
-}
+// Dense eigenproblems of 48 unknowns, at the integer points and on the transition operator's
+// window, stay within milliseconds under the sanitizers: the booking refuses larger ones.
+constexpr double densecap = 48.0 * 2 * 48 * 48 + 16384;
 
 }  // namespace
 
@@ -52,9 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setupharness();
   if (size < 1) return 0;
   writescratch("m.txt", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-  try {
-    check(1 + data[0] % 2);
-  } catch (const textio::RunError&) {
+  std::vector<std::string> words = {"phiatint"};
+  const int m = (data[0] >> 1) & 7;
+  if (m > 0) {
+    words.push_back("--matrix");
+    words.insert(words.end(), std::begin(matrices[m - 1]), std::end(matrices[m - 1]));
   }
+  // With an output file the report goes to standard output, which the harness silences.
+  words.insert(words.end(), {"m.txt", std::to_string(1 + (data[0] & 1)), "p.txt"});
+  callrun(phiatint::runphiatint, words, densecap);
   return 0;
 }

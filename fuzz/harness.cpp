@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <sys/stat.h>
 #include <omp.h>
 #include <unistd.h>
@@ -78,11 +79,15 @@ int ended(int status) {
 }  // namespace
 
 int callrun(int (*run)(int, char**, textio::RunContext&), std::vector<std::string> words) {
+  return callrun(run, std::move(words), harnesscap);
+}
+
+int callrun(int (*run)(int, char**, textio::RunContext&), std::vector<std::string> words, double cap) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   textio::RunContext context;
-  context.memory.cap = harnesscap;
+  context.memory.cap = cap;
   try {
     return ended(run(int(words.size()), argv.data(), context));
   } catch (...) {

@@ -23,3 +23,5 @@ void writescratch(const char* name, const std::string& text);
 // memory cap; the status of a complete run, or of the RunError (a failed allocation as
 // memoryfailure()) that ended it.
 int callrun(int (*run)(int, char**, textio::RunContext&), std::vector<std::string> words);
+// The same under a cap of its own.
+int callrun(int (*run)(int, char**, textio::RunContext&), std::vector<std::string> words, double cap);

@@ -16,6 +16,8 @@ for f in "$top"/examples/2d/*.txt "$top"/bench/masks/r2_4x4_*.txt; do
   { printf '\002'; cat "$f"; } > "$out/fuzz_phiatint/seed$k"
   { printf '\000'; cat "$f"; } > "$out/fuzz_phiatint2d/seed$k"
   { printf '\001'; cat "$f"; } > "$out/fuzz_phiatint2d/seedr2$k"
+  { printf '\002'; cat "$f"; } > "$out/fuzz_phiatint2d/seedm1$k"
+  { printf '\004'; cat "$f"; } > "$out/fuzz_phiatint2d/seedm2$k"
   # multiplicity 1, level 3, ratio 1, all six arguments; scaling, wavelet and start files.
   { printf '\002\004\004\004'; cat "$hat2d"; printf '\000'; cat "$f"; printf '\000'; printf '0 2 0 2\n1 1 1\n-1\n'; } \
     > "$out/fuzz_gridrun/seed$k"
@@ -28,6 +30,7 @@ for f in "$top"/examples/1d/*.txt "$top"/bench/masks/*_1d.txt; do
   { printf '\001'; cat "$f"; } > "$out/fuzz_mask1d/seedr2$k"
   { printf '\000'; cat "$f"; } > "$out/fuzz_phiatint1d/seed$k"
   { printf '\003'; cat "$f"; } > "$out/fuzz_phiatint1d/seedd3$k"
+  { printf '\030'; cat "$f"; } > "$out/fuzz_phiatint1d/seedreport$k"
   # multiplicity 1, iteration 5, dilation 2, six arguments; scaling and wavelet files.
   { printf '\002\005\006\002'; printf '0 2 0.5 1 0.5\n'; printf '\000'; cat "$f"; } > "$out/fuzz_linerun/seed$k"
 done

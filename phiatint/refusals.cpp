@@ -52,16 +52,4 @@ textio::Booking bookdensematrices(long long transitionunknowns, long long intunk
   return textio::Booking(48.0 * (t * t + i * i));
 }
 
-void refusenonfinite(const char* path, const Mask& m, int r) {
-  for (int p = 0; p <= m.length; ++p)
-    for (int c = 0; c < r * r; ++c) {
-      const double v = m.coef.at(p)[c];
-      if (std::isfinite(v)) continue;
-      throw textio::RunError(-1, textio::Kind::input,
-                             "Bad mask file \"" + std::string(path) + "\": row " + std::to_string(c / r) + ", column " +
-                                 std::to_string(c % r) + " of coefficient " + std::to_string(p) + " is " + number(v) +
-                                 "; every value of a mask must be a finite number.");
-    }
-}
-
 }  // namespace phiatint

@@ -6,7 +6,6 @@
 
 #include "phiatint/values/intoperator.h"
 #include "phiatint/mask/latticemask.h"
-#include "linecasc/mask.h"
 #include "program/runerror.h"
 #include "memory/storage.h"
 
@@ -37,8 +36,5 @@ long long checktransitionsize(const LatticeMask& P);
 // share included). memoryfailure() ("Could not allocate memery!", status 1) where they would not
 // fit, before the large ones are formed.
 textio::Booking bookdensematrices(long long transitionunknowns, long long intunknowns);
-
-// A 1-D mask holding an infinity or a nan, named with the file and the entry.
-void refusenonfinite(const char* path, const Mask& m, int r);
 
 }  // namespace phiatint

@@ -1,14 +1,14 @@
 // The 2-D cascade under a dilation matrix M (lattice2d): phi and psi at the points M^-n j of
 // their supports, started from phiatint's values at the integers for that M.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <pybind11/stl.h>
 
 #include "lattice2d/latticecascade.h"
-#include "phiatint/analysis.h"
 #include "phiatint/mask/maskfile.h"
-#include "phiatint/refusals.h"
+#include "phiatint/run.h"
 #include "python/pyrun.h"
 
 using namespace phiatint;
@@ -20,20 +20,13 @@ py::object cascadematrix(const std::string& scaling, const std::string& wavelet,
                          const std::vector<int>& entries) {
   lattice2d::LatticeSamples s;
   return captured(
-      [&](textio::RunContext&) {
-        const int m = multiplicityof(word(r).c_str());
-        if (entries.size() != 4)
-          throw textio::RunError(-1, textio::Kind::argument, "Bad dilation matrix: it must have the four entries a, b, c, d.");
-        const std::string e[4] = {word(entries[0]), word(entries[1]), word(entries[2]), word(entries[3])};
-        const char* words[4] = {e[0].c_str(), e[1].c_str(), e[2].c_str(), e[3].c_str()};
-        const DilationMatrix M = dilationmatrixof(words);
-        const Analysis2D a = analysemask2d(scaling.c_str(), m, &M);
-        if (!a.values.found) fail(2, a.values.failure);
-        Support box;
-        const GridStack Q = readscalingmask(wavelet.c_str(), m, box);
-        LatticeMask L = latticemask(Q, box, m);
-        L.m = M;
-        s = lattice2d::latticecascade(a.L, L, a.pts, a.values.v, n);
+      [&](textio::RunContext& c) {
+        const Run a = run(phiatintoptions(scaling, r, entries), std::nullopt, c);
+        requirevalues(a);
+        const textio::RunScope scope(c);
+        LatticeMask Q = readscalingmask(wavelet.c_str(), a.analysis.P.r);
+        Q.m = a.analysis.P.m;
+        s = lattice2d::latticecascade(a.analysis.P, Q, a.analysis.ints.pts, a.analysis.ints.values.v, n);
       },
       [&]() -> py::object {
         const py::ssize_t N = py::ssize_t(s.points.size()), rr = py::ssize_t(s.r);

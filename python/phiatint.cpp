@@ -1,7 +1,8 @@
-// phiatint's check of a scaling mask: the program's analysis (analysis.h) and its report, as a
+// phiatint's check of a scaling mask: the program's run (phiatint/run.h) and its report, as a
 // dict.
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,29 +10,14 @@
 
 #include <pybind11/stl.h>
 
-#include "phiatint/analysis.h"
-#include "phiatint/report/lineintreport.h"
-#include "python/pyrun.h"
 #include "phiatint/refusals.h"
 #include "phiatint/report/report.h"
+#include "phiatint/run.h"
+#include "python/pyrun.h"
 
 using namespace phiatint;
 
 namespace {
-
-// What a report routine prints, as text.
-template <class Print>
-std::string reporttext(Print print) {
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* f = ::open_memstream(&text, &size);
-  if (!f) throw std::bad_alloc();
-  print(f);
-  std::fclose(f);
-  std::string s(text, size);
-  std::free(text);
-  return s;
-}
 
 py::array_t<std::complex<double>> complexes(const Eigen::VectorXcd& v) {
   py::array_t<std::complex<double>> a(v.size());
@@ -87,87 +73,88 @@ py::dict holderdict(const Holder& h) {
   return d;
 }
 
-// matrix: the dilation matrix's four entries as phiatint --matrix takes them, or none for 2I.
-py::object phiatint2d(const std::string& path, int r, const std::vector<int>& matrix) {
-  return captured([&]() -> py::object {
-    const int m = multiplicityof(word(r).c_str());
-    DilationMatrix M{};
-    if (!matrix.empty()) {
-      if (matrix.size() != 4)
-        throw textio::RunError(-1, textio::Kind::argument, "Bad dilation matrix: it must have the four entries a, b, c, d.");
-      const std::string e[4] = {word(matrix[0]), word(matrix[1]), word(matrix[2]), word(matrix[3])};
-      const char* entries[4] = {e[0].c_str(), e[1].c_str(), e[2].c_str(), e[3].c_str()};
-      M = dilationmatrixof(entries);
-    }
-    Analysis2D a;
-    std::string report;
-    {
-      py::gil_scoped_release nogil;
-      a = analysemask2d(path.c_str(), m, matrix.empty() ? nullptr : &M);
-      report = reporttext([&](std::FILE* f) {
-        printreport(f, a.pts, a.sum, a.eigs, a.sumrules, a.values, a.sobolev, matrix.empty() ? nullptr : &a.L, &a.holder);
-      });
-      if (!a.values.found) failwithreport(a.values.failure, report);
-    }
-    const Box& b = a.pts.box;
-    const py::ssize_t nx = py::ssize_t(a.pts.nx()), ny = py::ssize_t(a.pts.ny());
-    py::array_t<double> v = zeros({py::ssize_t(r), ny, nx});
+// The keys of both dicts for the values at the integer points: points of the box at offset
+// (x - xlo) (and y - ylo), component first.
+void putvalues(py::dict& out, const Analysis& a) {
+  const IntPoints& pts = a.ints.pts;
+  const Box& b = pts.box;
+  const int r = pts.r;
+  if (a.P.dims == 2) {
+    py::array_t<double> v = zeros({py::ssize_t(r), py::ssize_t(pts.ny()), py::ssize_t(pts.nx())});
     for (int c = 0; c < r; ++c)
       for (int y = b.ylo; y <= b.yhi; ++y)
-        for (int x = b.xlo; x <= b.xhi; ++x)
-          v.mutable_at(c, y - b.ylo, x - b.xlo) = a.values.v(a.pts.unknown(x, y, c));
-    py::dict out;
+        for (int x = b.xlo; x <= b.xhi; ++x) v.mutable_at(c, y - b.ylo, x - b.xlo) = a.ints.values.v(pts.unknown(x, y, c));
     out["box"] = py::make_tuple(b.xlo, b.xhi, b.ylo, b.yhi);
     out["values"] = v;
-    out["eigenvalues"] = complexes(a.eigs.eigenvalues);
-    out["eigenvalue_one_multiplicity"] = a.eigs.atone;
-    out["residual"] = a.values.residual;
-    py::list w;
-    for (const std::string& s : warnings(a.sum, a.eigs, a.values)) w.append(s);
-    out["warnings"] = w;
-    putsobolev(out, a.L, a.sum, a.sumrules, a.sobolev, report);
-    out["holder"] = holderdict(a.holder);
-    return out;
-  });
+  } else {
+    py::array_t<double> v = zeros({py::ssize_t(r), py::ssize_t(pts.nx())});
+    for (int c = 0; c < r; ++c)
+      for (int x = b.xlo; x <= b.xhi; ++x) v.mutable_at(c, x - b.xlo) = a.ints.values.v(pts.unknown(x, 0, c));
+    out["box"] = py::make_tuple(b.xlo, b.xhi);
+    out["values"] = v;
+  }
+  out["eigenvalues"] = complexes(a.ints.eigs.eigenvalues);
+  out["eigenvalue_one_multiplicity"] = a.ints.eigs.atone;
+  out["residual"] = a.ints.values.residual;
+  py::list w;
+  for (const std::string& s : warnings(a.sum, a.ints.eigs, a.ints.values)) w.append(s);
+  out["warnings"] = w;
+}
+
+py::dict phiatintdict(const Run& run) {
+  const Analysis& a = run.analysis;
+  py::dict out;
+  putvalues(out, a);
+  putsobolev(out, a.P, a.sum, a.sumrules, a.sobolev, run.report);
+  out["holder"] = holderdict(a.holder);
+  return out;
+}
+
+// matrix: the dilation matrix's four entries as phiatint --matrix takes them, or none for 2I.
+// The run of the options (checked as the program checks its words) in the call's context,
+// without the interpreter, its values vouched for (a refusal carries the report); then its dict.
+py::object analysed(const std::function<Options()>& options) {
+  Run a;
+  return captured(
+      [&](textio::RunContext& c) {
+        a = run(options(), std::nullopt, c);
+        if (!a.analysis.ints.values.found) failwithreport(a.analysis.ints.values.failure, a.report);
+      },
+      [&]() -> py::object { return phiatintdict(a); });
+}
+
+py::object phiatint2d(const std::string& path, int r, const std::vector<int>& matrix) {
+  return analysed([&] { return phiatintoptions(path, r, matrix); });
 }
 
 py::object phiatint1d(const std::string& path, int r, int d) {
-  return captured([&]() -> py::object {
-    const int m = multiplicityof(word(r).c_str());
-    const int dilation = dilationof(word(d).c_str());
-    Analysis1D a;
-    std::string report;
-    {
-      py::gil_scoped_release nogil;
-      a = analysemask1d(path.c_str(), m, dilation);
-      report = reporttext([&](std::FILE* f) {
-        printlinereport(f, a.P, a.sum, a.sumrules, a.sobolev);
-        printholder(f, a.holder);
-        printlineintreport(f, a.sum, a.ints);
-      });
-      if (!a.ints.values.found) failwithreport(a.ints.values.failure, report);
-    }
-    const IntPoints& pts = a.ints.pts;
-    py::array_t<double> v = zeros({py::ssize_t(r), py::ssize_t(pts.nx())});
-    for (int c = 0; c < r; ++c)
-      for (int x = pts.box.xlo; x <= pts.box.xhi; ++x)
-        v.mutable_at(c, x - pts.box.xlo) = a.ints.values.v(pts.unknown(x, 0, c));
-    py::dict out;
-    out["box"] = py::make_tuple(pts.box.xlo, pts.box.xhi);
-    out["values"] = v;
-    out["eigenvalues"] = complexes(a.ints.eigs.eigenvalues);
-    out["eigenvalue_one_multiplicity"] = a.ints.eigs.atone;
-    out["residual"] = a.ints.values.residual;
-    py::list w;
-    for (const std::string& s : warnings(a.sum, a.ints.eigs, a.ints.values)) w.append(s);
-    out["warnings"] = w;
-    putsobolev(out, a.P, a.sum, a.sumrules, a.sobolev, report);
-    out["holder"] = holderdict(a.holder);
-    return out;
-  });
+  return analysed([&] { return phiatintoptions1d(path, r, d); });
 }
 
 }  // namespace
+
+phiatint::Options phiatintoptions(const std::string& path, int r, const std::vector<int>& matrix) {
+  Options o;
+  o.mask = path;
+  o.r = multiplicityof(word(r).c_str());
+  if (!matrix.empty()) {
+    if (matrix.size() != 4)
+      throw textio::RunError(-1, textio::Kind::argument, "Bad dilation matrix: it must have the four entries a, b, c, d.");
+    const std::string e[4] = {word(matrix[0]), word(matrix[1]), word(matrix[2]), word(matrix[3])};
+    const char* entries[4] = {e[0].c_str(), e[1].c_str(), e[2].c_str(), e[3].c_str()};
+    o.matrix = dilationmatrixof(entries);
+  }
+  return o;
+}
+
+phiatint::Options phiatintoptions1d(const std::string& path, int r, int d) {
+  Options o;
+  o.dims = 1;
+  o.mask = path;
+  o.r = multiplicityof(word(r).c_str());
+  o.d = dilationof(word(d).c_str());
+  return o;
+}
 
 void bindphiatint(py::module_& m) {
   m.def("phiatint2d", &phiatint2d, py::arg("path"), py::arg("r"), py::arg("matrix") = std::vector<int>{});

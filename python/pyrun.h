@@ -11,6 +11,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include "phiatint/options.h"
 #include "program/runcontext.h"
 #include "program/runerror.h"
 
@@ -45,6 +46,11 @@ std::string word(int v);
 
 // An array of doubles with the given shape, zero-filled.
 py::array_t<double> zeros(const std::vector<py::ssize_t>& shape);
+
+// phiatint's options for the module's calls (matrix: the four entries of --matrix, or none for
+// 2I), checked with the program's messages.
+phiatint::Options phiatintoptions(const std::string& path, int r, const std::vector<int>& matrix);
+phiatint::Options phiatintoptions1d(const std::string& path, int r, int d);
 
 void bindgrid(py::module_& m);
 void bindline(py::module_& m);

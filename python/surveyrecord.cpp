@@ -4,13 +4,14 @@
 // them, and the values' failure becomes one more reason.
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <pybind11/stl.h>
 
-#include "phiatint/analysis.h"
 #include "phiatint/refusals.h"
+#include "phiatint/run.h"
 #include "python/pyrun.h"
 
 using namespace phiatint;
@@ -70,38 +71,20 @@ py::dict record(const MaskSum& sum, int sumrules, const Sobolev& s, const Holder
   return out;
 }
 
+// The analysis of the options, without the interpreter, then its record.
+py::object surveyed(const std::function<Options()>& options, bool holder) {
+  Analysis a;
+  return captured([&](textio::RunContext& c) { a = run(options(), std::nullopt, c).analysis; },
+                  [&]() -> py::object { return record(a.sum, a.sumrules, a.sobolev, holder ? &a.holder : nullptr, a.ints.values); });
+}
+
 py::object survey1d(const std::string& path, int r, int d) {
-  return captured([&]() -> py::object {
-    const int m = multiplicityof(word(r).c_str());
-    const int dilation = dilationof(word(d).c_str());
-    Analysis1D a;
-    {
-      py::gil_scoped_release nogil;
-      a = analysemask1d(path.c_str(), m, dilation);
-    }
-    return record(a.sum, a.sumrules, a.sobolev, &a.holder, a.ints.values);
-  });
+  return surveyed([&] { return phiatintoptions1d(path, r, d); }, true);
 }
 
 // matrix: the dilation matrix's four entries as phiatint --matrix takes them, or none for 2I.
 py::object survey2d(const std::string& path, int r, const std::vector<int>& matrix) {
-  return captured([&]() -> py::object {
-    const int m = multiplicityof(word(r).c_str());
-    DilationMatrix M{};
-    if (!matrix.empty()) {
-      if (matrix.size() != 4)
-        throw textio::RunError(-1, textio::Kind::argument, "Bad dilation matrix: it must have the four entries a, b, c, d.");
-      const std::string e[4] = {word(matrix[0]), word(matrix[1]), word(matrix[2]), word(matrix[3])};
-      const char* entries[4] = {e[0].c_str(), e[1].c_str(), e[2].c_str(), e[3].c_str()};
-      M = dilationmatrixof(entries);
-    }
-    Analysis2D a;
-    {
-      py::gil_scoped_release nogil;
-      a = analysemask2d(path.c_str(), m, matrix.empty() ? nullptr : &M);
-    }
-    return record(a.sum, a.sumrules, a.sobolev, &a.holder, a.values);
-  });
+  return surveyed([&] { return phiatintoptions(path, r, matrix); }, true);
 }
 
 }  // namespace

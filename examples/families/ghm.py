@@ -7,11 +7,11 @@ b = 4 sqrt(2) / 5 (the scale of phi_1), d_0 + d_1 = (1 - a)(1 - 2e) / b split as
 d_0 = -(d_0 + d_1) / 8. Every member has a sum rule (y = (1, b / (1 - 2e))); the sum of the mask
 has the eigenvalues 2 and 2a + 2e - 1.
 
-    smoothmap examples/families/ghm.py --grid a=0.2:1:81 e=-0.6:0.3:91
+    smoothmap examples/families/ghm.py --grid a=0.2:1:21 e=-0.6:0.3:19
 """
 import numpy as np
 
-GRID = {"a": "0.2:1:81", "e": "-0.6:0.3:91"}
+GRID = {"a": "0.2:1:21", "e": "-0.6:0.3:19"}
 
 
 def mask(a, e):

@@ -7,6 +7,8 @@
 
 #include "program/runerror.h"
 #include "grid2d/recordfile.h"
+#include "linecasc/mask.h"
+#include "phiatint/refusals.h"
 
 namespace phiatint {
 
@@ -30,18 +32,39 @@ void refusenonfinite(const char* path, const GridStack& P, const Support& s, int
       }
 }
 
+void refusenonfinite(const char* path, const Mask& m, int r) {
+  for (int p = 0; p <= m.length; ++p)
+    for (int c = 0; c < r * r; ++c) {
+      const double v = m.coef.at(p)[c];
+      if (std::isfinite(v)) continue;
+      throw textio::RunError(-1, textio::Kind::input,
+                             "Bad mask file \"" + std::string(path) + "\": row " + std::to_string(c / r) + ", column " +
+                                 std::to_string(c % r) + " of coefficient " + std::to_string(p) + " is " + number(v) +
+                                 "; every value of a mask must be a finite number.");
+    }
+}
+
 }  // namespace
 
-GridStack readscalingmask(const char* path, int r, Support& s) {
+LatticeMask readscalingmask(const char* path, int r) {
   grid2d::InputFile f(std::fopen(path, "r"));
-  if (!f)
-    throw textio::RunError(-1, textio::Kind::notopened,
-                           "phiatint: cannot open " + std::string(path) + " for reading: " + std::strerror(errno) + ".");
-  s = grid2d::readboxintegers(f.get(), path);
-  GridStack P = grid2d::readmaskrecords(f.get(), path, r, s);
+  if (!f) fail(-1, textio::Kind::notopened, "cannot open " + std::string(path) + " for reading: " + std::strerror(errno));
+  const Support s = grid2d::readboxintegers(f.get(), path);
+  const GridStack P = grid2d::readmaskrecords(f.get(), path, r, s);
   f.reset();
   refusenonfinite(path, P, s, r);
-  return P;
+  return latticemask(P, s, r);
+}
+
+LatticeMask readlinemask(const char* path, int r, int d) {
+  // The mask reader's own message names no reason: the reason comes from a first try.
+  std::FILE* probe = std::fopen(path, "r");
+  if (!probe) fail(-1, textio::Kind::notopened, "cannot open " + std::string(path) + " for reading: " + std::strerror(errno));
+  std::fclose(probe);
+  const std::string vanished = "phiatint: cannot open " + std::string(path) + " for reading: it vanished.";
+  const Mask mask = linecasc::readmaskfile(path, r, vanished.c_str(), nullptr, nullptr);
+  refusenonfinite(path, mask, r);
+  return latticemask(mask, r, d);
 }
 
 }  // namespace phiatint

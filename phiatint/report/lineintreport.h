@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "phiatint/values/lineintvalues.h"
+#include "phiatint/values/integervalues.h"
 
 namespace phiatint {
 
-std::vector<std::string> lineintwarnings(const MaskSum& sum, const LineIntegers& ints);
+std::vector<std::string> lineintwarnings(const MaskSum& sum, const IntegerValues& ints);
 
-void printlineintreport(std::FILE* out, const MaskSum& sum, const LineIntegers& ints);
+void printlineintreport(std::FILE* out, const MaskSum& sum, const IntegerValues& ints);
 
 }  // namespace phiatint

@@ -1,6 +1,7 @@
 #include "phiatint/report/phiatintfile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -8,20 +9,27 @@
 
 namespace phiatint {
 
-std::string phiatinttext(const IntPoints& pts, const Eigen::VectorXd& v) {
+std::string phiatinttext(const IntPoints& pts, const Eigen::VectorXd& v, int dims) {
   const Box& b = pts.box;
   char field[64];
-  std::snprintf(field, sizeof field, "%d %d %d %d\n", b.xlo, b.xhi, b.ylo, b.yhi);
+  if (dims == 1)
+    std::snprintf(field, sizeof field, "%d %d\n", b.xlo, b.xhi);
+  else
+    std::snprintf(field, sizeof field, "%d %d %d %d\n", b.xlo, b.xhi, b.ylo, b.yhi);
   std::string text = field;
-  for (int x = b.xlo; x <= b.xhi; ++x)
-    for (int y = b.ylo; y <= b.yhi; ++y) {
+  // 64-bit counters: the 1-D range may end at INT_MAX.
+  for (std::int64_t x = b.xlo; x <= b.xhi; ++x)
+    for (std::int64_t y = b.ylo; y <= b.yhi; ++y) {
       bool any = false;
-      for (int c = 0; c < pts.r; ++c) any = any || v(pts.unknown(x, y, c)) != 0.0;
+      for (int c = 0; c < pts.r; ++c) any = any || v(pts.unknown(int(x), int(y), c)) != 0.0;
       if (!any) continue;
-      std::snprintf(field, sizeof field, "%lld %lld", (long long)x - b.xlo, (long long)y - b.ylo);
+      if (dims == 1)
+        std::snprintf(field, sizeof field, "%lld", (long long)(x - b.xlo));
+      else
+        std::snprintf(field, sizeof field, "%lld %lld", (long long)(x - b.xlo), (long long)(y - b.ylo));
       text += field;
       for (int c = 0; c < pts.r; ++c) {
-        double value = v(pts.unknown(x, y, c));
+        const double value = v(pts.unknown(int(x), int(y), c));
         std::snprintf(field, sizeof field, " %.17g", value == 0.0 ? 0.0 : value);  // no "-0"
         text += field;
       }

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <complex>
 
-#include "phiatint/linalg/eigen.h"
 
 namespace phiatint {
 
@@ -31,29 +30,6 @@ bool simple(const Spectrum& eigs, const IntValues& values) {
 }
 
 }  // namespace
-
-Spectrum intspectrum(const Eigen::MatrixXd& T, double scale) {
-  const double tol = laddertolerance * scale;
-  Spectrum eigs;
-  Eigen::VectorXcd ev = eigenvalues(T);
-  eigs.eigenvalues = bymodulus(ev);
-  const Eigen::VectorXcd& sorted = eigs.eigenvalues;
-
-  bool anyother = false;
-  if (sorted.size() > 0) eigs.nearestone = sorted[0];
-  for (std::complex<double> l : sorted) {
-    if (std::abs(l - 1.0) < std::abs(eigs.nearestone - 1.0)) eigs.nearestone = l;
-    if (std::abs(l - 1.0) <= tol) {
-      ++eigs.atone;
-    } else if (!anyother || std::abs(l) > std::abs(eigs.largestother)) {
-      eigs.largestother = l;
-      anyother = true;
-    }
-  }
-  eigs.othersbelowone = !anyother || std::abs(eigs.largestother) < 1.0 - tol;
-
-  return eigs;
-}
 
 std::vector<std::string> sumwarnings(const MaskSum& sum) {
   std::vector<std::string> w;
@@ -169,6 +145,22 @@ static void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
                  "eigenvalue 1)\n", s.secondmodulus);
 }
 
+void printintspectrum(std::FILE* out, const Spectrum& eigs, const IntValues& values) {
+  std::fprintf(out, "Its eigenvalues of largest modulus: %s\n", list(eigs.eigenvalues, shownvalues).c_str());
+  std::fprintf(out, "Eigenvalue 1: %d eigenvalues at 1, %d independent eigenvectors", eigs.atone,
+               values.eigenspacedim);
+  if (values.eigenspacedim == 0)
+    std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", eigenvaluetext(eigs.nearestone).c_str());
+  else
+    std::fprintf(out, ": %s.\n", simple(eigs, values) ? "simple" : "not simple");
+}
+
+void printvaluesfound(std::FILE* out, const IntValues& values) {
+  if (values.found)
+    std::fprintf(out, "The values found satisfy T phi = phi to %.3g (relative), y . sum_j phi(j) = %.17g.\n",
+                 values.residual, values.normalisation);
+}
+
 void printlinereport(std::FILE* out, const LatticeMask& P, const MaskSum& sum, int sumrules, const Sobolev& s) {
   std::fprintf(out, "Scaling mask supported on [%d,%d], multiplicity %d, dilation %d.\n", P.box.xlo, P.box.xhi, P.r,
                P.d);
@@ -198,14 +190,13 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
 
   printmasksum(out, sum);
 
-  std::fprintf(out, "\nThe operator T at the integer points (%lld x %lld):\n", pts.unknowns(), pts.unknowns());
-  std::fprintf(out, "Its eigenvalues of largest modulus: %s\n", list(eigs.eigenvalues, shownvalues).c_str());
-  std::fprintf(out, "Eigenvalue 1: %d eigenvalues at 1, %d independent eigenvectors", eigs.atone,
-               values.eigenspacedim);
-  if (values.eigenspacedim == 0)
-    std::fprintf(out, " (the eigenvalue nearest 1 is %s).\n", eigenvaluetext(eigs.nearestone).c_str());
-  else
-    std::fprintf(out, ": %s.\n", simple(eigs, values) ? "simple" : "not simple");
+  if (pts.empty()) {
+    // Under a dilation matrix the support of phi can lie between the integers.
+    std::fputs("\nThe support of phi holds no integer point.\n", out);
+  } else {
+    std::fprintf(out, "\nThe operator T at the integer points (%lld x %lld):\n", pts.unknowns(), pts.unknowns());
+    printintspectrum(out, eigs, values);
+  }
   if (sumrules > 0 && matrix) {
     std::fprintf(out, "Sum rules of order %d%s: the polynomials of degree below %d are combinations of the shifts of "
                  "phi.\n", sumrules, sumrules == maxsumrules ? " at least" : "", sumrules);
@@ -216,9 +207,7 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
   } else {
     std::fputs("Sum rules: none; y P_e = y fails for a coset sum P_e, so there is no partition of unity.\n", out);
   }
-  if (values.found)
-    std::fprintf(out, "The values found satisfy T phi = phi to %.3g (relative), y . sum_j phi(j) = %.17g.\n",
-                 values.residual, values.normalisation);
+  printvaluesfound(out, values);
 
   printsobolev(out, sobolev, 2);
   if (holder) printholder(out, *holder);

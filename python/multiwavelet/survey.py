@@ -108,7 +108,9 @@ def _analysechunk(jobs, dilation, matrix, stop=None):
                 records.append(_analyse(job, dilation, matrix, scratch))
                 records[-1]["analysed"] = True
             except Exception as e:  # noqa: BLE001 - every failure of one mask is its reason
-                records.append({"reasons": [str(e) or type(e).__name__]})
+                # Named as phiatint1d() names an array it was given, never by the scratch file.
+                text = (str(e) or type(e).__name__).replace(os.path.join(scratch, "mask.txt"), "the scaling mask")
+                records.append({"reasons": [text]})
     return records
 
 

@@ -80,7 +80,7 @@ def check_against_single(s, i, mask, r, **kw):
     one = single(mask, r, **kw)
     if isinstance(one, str):
         # phiatint refuses: the survey says so in the same words, and keeps what it found.
-        assert unnamed(one) in unnamed(s["reason"][i]).split("\n")
+        assert one in s["reason"][i].split("\n")
         return
     assert s["analysed"][i]
     assert s["sum_rules"][i] == one["sum_rules"]

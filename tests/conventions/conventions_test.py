@@ -1,4 +1,4 @@
-"""--help, --version and the manual pages of the five commands, held to one another and to the
+"""--help, --version and the manual pages of the six commands, held to one another and to the
 README: --help prints the usage text a wrong argument count prints (under the program's own
 name) and the README's line for the program, on standard output with status 0; a wrong count
 keeps its stream and status; --help among other arguments is an ordinary argument; --version
@@ -25,6 +25,7 @@ PROGRAMS = [
     ("linecasc", ["linecasc/linecasc"], ["a", "b"], "stderr", 255, ["--help", "s", "w", "out.dat", "5"]),
     ("phiatint", ["phiatint/phiatint"], [], "stderr", 255, ["--help", "1"]),
     ("cascadeplot", ["/usr/bin/python3", "cascadeplot"], ["a"], "stderr", 2, ["--help", "pictures"]),
+    ("smoothmap", ["/usr/bin/python3", "smoothmap"], [], "stderr", 2, ["--help", "family.py"]),
 ]
 
 

@@ -13,7 +13,7 @@
 
 #include "gridcasc/gridcascrun.h"
 #include "linecasc/linecascrun.h"
-#include "phiatint/analysis.h"
+#include "phiatint/run.h"
 #include "program/runcontext.h"
 #include "program/runerror.h"
 #include "tests/common/runprogram.h"
@@ -27,11 +27,6 @@ const char* diff1 = "0 2\n-0.25\n0.5\n-0.25\n";
 const char* letters = "0 2 0 2\n0 0 abc\n-1\n";
 const char* letters1 = "0 2\n0.5 abc\n";
 
-// phiatint's analysis of a 2-D mask, as the program and the module call it.
-int phiatintanalysis(int, char** argv, textio::RunContext&) {
-  phiatint::analysemask2d(argv[1], phiatint::multiplicityof(argv[2]));
-  return 0;
-}
 
 struct Case {
   const char* name;
@@ -51,7 +46,7 @@ const Case cases[] = {
     {"linecasc_badmask", LINECASC, linecasc::runlinecasc, {"1", "letters1.txt", "w1.txt", "o.dat", "4"}, textio::Kind::input},
     {"linecasc_nomask", LINECASC, linecasc::runlinecasc, {"1", "s1.txt", "nope.txt", "o.dat", "4"}, textio::Kind::notopened},
     {"linecasc_memory", LINECASC, linecasc::runlinecasc, {"60000", "s1.txt", "w1.txt", "o.dat", "4"}, textio::Kind::memory},
-    {"phiatint_nomask", PHIATINT, phiatintanalysis, {"nope.txt", "1"}, textio::Kind::notopened},
+    {"phiatint_nomask", PHIATINT, phiatint::runphiatint, {"nope.txt", "1"}, textio::Kind::notopened},
 };
 
 // Calls run in dir with the words, standard output set aside; the RunError it throws.

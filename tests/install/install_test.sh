@@ -13,7 +13,7 @@ fail() { echo "install test: $*" >&2; exit 1; }
 
 "$cmake" --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" || fail "cmake --install failed"
 bin=$tmp/prefix/bin
-for p in gridcasc gridjet linecasc phiatint cascadeplot; do
+for p in gridcasc gridjet linecasc phiatint cascadeplot smoothmap; do
   [ -x "$bin/$p" ] || fail "$bin/$p not installed"
 done
 
@@ -53,7 +53,7 @@ if "$bin/cascadeplot" nothing pictures 2>err; then fail "cascadeplot on a missin
 
 # The conventions: --help and --version answer on standard output with status 0; the manual
 # pages are installed and man reads them.
-for p in gridcasc gridjet linecasc phiatint cascadeplot; do
+for p in gridcasc gridjet linecasc phiatint cascadeplot smoothmap; do
   "$bin/$p" --help >help.out 2>help.err || fail "$p --help ended with $?"
   [ -s help.out ] && [ ! -s help.err ] || fail "$p --help: nothing on standard output, or something on error"
   grep -q "^$p: " help.out || fail "$p --help has no description line"
@@ -67,7 +67,7 @@ if command -v man >/dev/null; then
 else
   echo "man is not installed: the manual page is not rendered"
 fi
-echo "installed gridcasc, gridjet, linecasc, phiatint and cascadeplot run as the built ones"
+echo "installed gridcasc, gridjet, linecasc, phiatint, cascadeplot and smoothmap run as the built ones"
 
 # The Debian package, unpacked into a root of its own: its programs, the plot command and the
 # module run from there (the module through PYTHONPATH, the plot command's --masks with it).
@@ -83,7 +83,7 @@ for d in libgomp1 libstdc++6 python3 python3-numpy python3-matplotlib; do
 done
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
-for p in gridcasc gridjet linecasc phiatint cascadeplot; do
+for p in gridcasc gridjet linecasc phiatint cascadeplot smoothmap; do
   [ -x "$root/usr/bin/$p" ] && [ -f "$root/usr/share/man/man1/$p.1" ] || fail "the package lacks $p or its page"
 done
 site=$(cd "$root/usr" && ls -d lib/python3*/dist-packages 2>/dev/null) || true
@@ -106,7 +106,11 @@ if [ -n "$site" ]; then
     || fail "the package's cascadeplot --masks failed"
   /usr/bin/python3 "$examples/check_pictures" --not-blank 1200x500 pictures/hermite_phi_psi.png >/dev/null \
     || fail "the package's cascadeplot --masks picture"
-  echo "the package's programs, cascadeplot and module run from its unpacked root"
+  "$root/usr/bin/smoothmap" "$root/usr/share/multiwavelet/families/orthogonal4.py" --grid angle=0.5:1.5:5 \
+    --workers 2 >map.out || fail "the package's smoothmap on its orthogonal4 family failed"
+  /usr/bin/python3 "$examples/check_pictures" --not-blank 1200x500 pictures/orthogonal4.png >/dev/null \
+    || fail "the package's smoothmap picture"
+  echo "the package's programs, cascadeplot, smoothmap and module run from its unpacked root"
 else
   echo "the package's programs run from its unpacked root (built without the module)"
 fi

@@ -3,7 +3,7 @@
 # pip install --no-build-isolation --no-index of a copy of the source tree into a venv made
 # with --system-site-packages (numpy, matplotlib, setuptools and pybind11 from Debian): the
 # venv's python imports the module from its own site-packages, wavefun runs from another
-# directory, and the venv's cascadeplot draws. Then cmake --install into a user prefix and into
+# directory, and the venv's cascadeplot and smoothmap draw. Then cmake --install into a user prefix and into
 # a venv: each prefix's python finds the module without PYTHONPATH. Last, the build tree's
 # cascadeplot finds the module built beside it, without PYTHONPATH.
 set -euo pipefail
@@ -39,7 +39,10 @@ PY
 "$venv/cascadeplot" --masks "$ex1/hermite_scaling.txt" "$ex1/hermite_wavelet.txt" --r 2 --n 6 >plot.out \
   || fail "the venv's cascadeplot --masks failed"
 [ "$(cat plot.out)" = pictures/hermite_phi_psi.png ] || fail "the venv's cascadeplot listed $(cat plot.out)"
-echo "pip install --no-build-isolation: the module and cascadeplot run from the venv"
+"$venv/smoothmap" "$src/examples/families/orthogonal4.py" --grid angle=0.9:1.1:3 --workers 2 >map.out \
+  || fail "the venv's smoothmap failed"
+[ "$(head -1 map.out)" = pictures/orthogonal4.png ] || fail "the venv's smoothmap listed $(cat map.out)"
+echo "pip install --no-build-isolation: the module, cascadeplot and smoothmap run from the venv"
 
 # cmake --install: a user prefix (read with PYTHONUSERBASE, as ~/.local is) and a venv.
 "$cmake" --install "$build" --prefix "$tmp/user" >/dev/null || fail "cmake --install into a user prefix"

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "lattice2d/latticecascade.h"
-#include "phiatint/analysis.h"
 #include "phiatint/mask/maskfile.h"
+#include "phiatint/run.h"
+#include "program/runcontext.h"
 #include "tests/common/runprogram.h"
 
 using namespace phiatint;
@@ -19,7 +20,7 @@ using namespace phiatint;
 namespace {
 
 struct LatticeRun {
-  Analysis2D a;
+  Analysis a;
   LatticeMask Q;
   lattice2d::LatticeSamples s;
 };
@@ -28,14 +29,18 @@ LatticeRun cascade(const std::string& scaling, const std::string& wavelet, int r
   TempDir dir;
   writefile(dir.file("s.txt"), scaling);
   writefile(dir.file("w.txt"), wavelet);
+  Options o;
+  o.mask = dir.file("s.txt");
+  o.r = r;
+  o.matrix = M;
+  textio::RunContext context;
   LatticeRun run;
-  run.a = analysemask2d(dir.file("s.txt").c_str(), r, &M);
-  EXPECT_TRUE(run.a.values.found) << run.a.values.failure;
-  Support box;
-  const GridStack Q = readscalingmask(dir.file("w.txt").c_str(), r, box);
-  run.Q = latticemask(Q, box, r);
+  run.a = phiatint::run(o, std::nullopt, context).analysis;
+  EXPECT_TRUE(run.a.ints.values.found) << run.a.ints.values.failure;
+  const textio::RunScope scope(context);
+  run.Q = readscalingmask(dir.file("w.txt").c_str(), r);
   run.Q.m = M;
-  run.s = lattice2d::latticecascade(run.a.L, run.Q, run.a.pts, run.a.values.v, n);
+  run.s = lattice2d::latticecascade(run.a.P, run.Q, run.a.ints.pts, run.a.ints.values.v, n);
   return run;
 }
 
@@ -107,7 +112,7 @@ TEST_P(Refinement, HoldsAtTheSamples) {
   const MatrixCase& k = GetParam();
   const LatticeRun run = cascade(k.scaling, k.wavelet, 1, k.M, k.n);
   ASSERT_GT(run.s.points.size(), 100u);
-  EXPECT_LT(refinementresidual(run, run.a.L, run.s.phi), 1e-13);
+  EXPECT_LT(refinementresidual(run, run.a.P, run.s.phi), 1e-13);
   // psi(x) = sum_k Q_k phi(M x - k) with phi's samples of the same level.
   EXPECT_LT(refinementresidual(run, run.Q, run.s.psi), 1e-13);
   // The points are M^-n j.

@@ -5,9 +5,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include "phiatint/analysis.h"
+#include "phiatint/run.h"
 #include "tests/phiatint/masks.h"
 #include "memory/membudget.h"
+#include "program/runcontext.h"
 #include "program/runerror.h"
 #include "tests/common/runprogram.h"
 
@@ -223,6 +224,20 @@ TEST(Checks, NoEigenvalueOneAtAnyScale) {
   }
 }
 
+// phi(x) = phi(3x - (1, 1)) is the point mass at the fixed point (1/2, 1/2): under M = 3I the
+// box around the support of phi holds no integer point, so there are no values (status 2, the
+// report first, no file).
+TEST(Matrix, SupportBetweenTheIntegers) {
+  TempDir dir;
+  writefile(dir.file("point.txt"), "1 1 1 1\n0 0 1\n-1\n");
+  ProgramResult run = runprogram(PHIATINT, {"--matrix", "3", "0", "0", "3", "point.txt", "1", "phi.txt"}, dir.path);
+  EXPECT_EQ(run.status, 2) << run.out << run.err;
+  EXPECT_NE(run.out.find("0 integer points, 0 unknowns."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nThe support of phi holds no integer point.\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "phiatint: the support of phi holds no integer point, so there are no values at the integers.\n");
+  EXPECT_FALSE(fileexists(dir.file("phi.txt")));
+}
+
 // The dense matrices are booked before they are formed: the tensor cubic B-spline's (81
 // transition unknowns, 25 at the integer points: 345 KB booked) are refused under a cap of
 // 100 KB, which the mask itself fits many times over, and analysed under 1 MB; either way
@@ -231,21 +246,24 @@ TEST(Memory, DenseMatricesRefusedBeforeTheyAreFormed) {
   TempDir dir;
   const std::string path = dir.file("cubic.txt");
   writefile(path, masktext(tensor(cubic1(), cubic1())));
-  textio::capmemory(100e3);
+  phiatint::Options o;
+  o.mask = path;
+  textio::RunContext small;
+  small.memory.cap = 100e3;
   try {
-    phiatint::analysemask2d(path.c_str(), 1);
+    phiatint::run(o, std::nullopt, small);
     ADD_FAILURE() << "not refused";
   } catch (const textio::RunError& e) {
     EXPECT_EQ(e.kind, textio::Kind::memory);
     EXPECT_EQ(e.status, 1);
     EXPECT_EQ(e.message, "Could not allocate memery!");
   }
-  EXPECT_EQ(textio::memorybooked(), 0.0);
-  textio::capmemory(1e6);
-  const phiatint::Analysis2D a = phiatint::analysemask2d(path.c_str(), 1);
-  textio::capmemory(1e300);
-  EXPECT_NE(a.sobolev.state, phiatint::SobolevState::failed);
-  EXPECT_EQ(textio::memorybooked(), 0.0);
+  EXPECT_EQ(small.memory.committed, 0.0);
+  textio::RunContext enough;
+  enough.memory.cap = 1e6;
+  const phiatint::Run a = phiatint::run(o, std::nullopt, enough);
+  EXPECT_NE(a.analysis.sobolev.state, phiatint::SobolevState::failed);
+  EXPECT_EQ(enough.memory.committed, 0.0);
 }
 
 }  // namespace
