@@ -17,9 +17,9 @@ namespace {
 
 using Matrices = std::vector<Eigen::MatrixXd>;
 
-// As in one dimension: the largest restricted space, the floor below which rounding hides the
-// spectral radius.
-constexpr int maxdimension = 64;
+// The largest restricted space (above one dimension's 64: the Hermite bicubic pair's widened
+// window is 90, its blocks small), the floor below which rounding hides the spectral radius.
+constexpr int maxdimension = 100;
 constexpr double resolution = 1e-13;
 // A value at an integer point counts as nonzero above this times the largest (the values are
 // vouched for to 1e-10 relative): its point seeds the window.
@@ -93,6 +93,25 @@ std::vector<LatticePoint> holderwindow(const LatticeMask& P, const std::vector<L
     }
   }
   std::sort(W.begin(), W.end());
+  return W;
+}
+
+// Where the window is narrower than k + 1 points along an axis, the stencils of order k do not
+// fit: it is widened to its bounding box, that box stretched upwards to k + 1 points along each
+// axis, as in one dimension (the points added carry no values of phi on R).
+std::vector<LatticePoint> widened(std::vector<LatticePoint> W, int k) {
+  if (W.empty()) return W;
+  long long lo[2] = {W[0][0], W[0][1]}, hi[2] = {W[0][0], W[0][1]};
+  for (const auto& j : W)
+    for (int i = 0; i < 2; ++i) {
+      lo[i] = std::min(lo[i], j[i]);
+      hi[i] = std::max(hi[i], j[i]);
+    }
+  if (hi[0] - lo[0] >= k && hi[1] - lo[1] >= k) return W;
+  for (int i = 0; i < 2; ++i) hi[i] = std::max(hi[i], lo[i] + k);
+  W.clear();
+  for (long long x = lo[0]; x <= hi[0]; ++x)
+    for (long long y = lo[1]; y <= hi[1]; ++y) W.push_back({x, y});
   return W;
 }
 
@@ -177,7 +196,7 @@ Holder holderexponent2d(const LatticeMask& P, int sumrules, bool stableshifts, c
   const int r = P.r, k = sumrules;
   const int polynomials = k * (k + 1) / 2;
   const std::vector<LatticePoint> D = digitset(P.m);
-  const std::vector<LatticePoint> W = holderwindow(P, D, pts, values);
+  const std::vector<LatticePoint> W = widened(holderwindow(P, D, pts, values), k);
   h.blocks = int(W.size());
   const long long wanted = (long long)W.size() * r - polynomials;
   if (wanted > maxdimension) {

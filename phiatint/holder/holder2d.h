@@ -11,7 +11,9 @@
 //   (T_e)_jl = P_(M j + e - l),
 //
 // W the integer points j of the attractor of the support less R where phi(x + j) does not
-// vanish on R: those the values at the integers show, and every point the T_e reach from them.
+// vanish on R: those the values at the integers show, and every point the T_e reach from them;
+// where that is narrower than k + 1 points along an axis, its bounding box stretched to k + 1
+// (as in one dimension), so that the stencils below fit.
 // With sum rules of order k the differences of order k (the stencils Delta_1^a Delta_2^b,
 // a + b = k, on each component) annihilate the k(k + 1)/2 polynomial functionals; the smallest
 // subspace holding them that every T_e maps into itself has the window's dimension less those.

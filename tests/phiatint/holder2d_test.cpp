@@ -57,6 +57,7 @@ std::vector<HolderCase> holdercases() {
       {"Courant element", masktext(courant()), 1, 1},
       // Sum rules of order 2 only (its symbol vanishes to order 2 at (pi, pi)).
       {"Zwart-Powell element", masktext(boxspline(zwartpowell)), 1, 2, false, true},
+      {"Hermite bicubic pair", masktext(tensor(hermite(), hermite())), 4, 2},
       {"Zwart-Powell element, quincunx", masktext(scalar2(0, 0, {{0.5, 0.5}, {0.5, 0.5}})), 1, 2, false, true,
        {"1", "1", "1", "-1"}},
   };
