@@ -52,6 +52,11 @@ inline constexpr double perturbation = 1;
 inline constexpr int maxraises = 8;
 inline constexpr int maxsteps = 64;
 
+// --- The Hölder exponent (holder/) ---
+
+// A bracket wider than this says why it did not close. holder_test Holder.ReportLine.
+inline constexpr double widebracket = 1e-3;
+
 // --- The sum rules (mask/sumrules.h) ---
 
 // A moment of a scalar mask (formed in 50 digits from the file's doubles) within this fraction

@@ -8,6 +8,7 @@
 
 #include "phiatint/holder/closure.h"
 #include "phiatint/holder/jsr.h"
+#include "phiatint/thresholds.h"
 
 namespace phiatint {
 
@@ -152,6 +153,10 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
     h.note = "differences of order " + std::to_string(k) + " measure no further";
   }
   h.exact = h.upper - h.lower <= holdertolerance;
+  if (std::isfinite(h.upper) && h.upper - h.lower > widebracket)
+    h.note = jsr.polytope ? "the invariant polytope's bound lies above every product's spectral radius found"
+                          : "no invariant polytope closed within " + std::to_string(jsr.vertices) +
+                                " vertices; the upper end is a norm of products";
   return h;
 }
 
@@ -163,8 +168,8 @@ std::string holderline(const Holder& h) {
   else if (!std::isfinite(h.upper))
     line += "at least " + sixdecimals(downward(h.lower)) + " (" + h.note + ")";
   else
-    line += "between " + sixdecimals(downward(h.lower)) + " and " +
-            sixdecimals(upward(h.upper));
+    line += "between " + sixdecimals(downward(h.lower)) + " and " + sixdecimals(upward(h.upper)) +
+            (h.note.empty() ? "" : " (" + h.note + ")");
   if (h.lowerboundonly) line += " (a lower bound: the shifts of phi are not stable)";
   return line;
 }

@@ -30,7 +30,7 @@ struct Holder {
   bool lowerboundonly = false;  // the shifts are not stable: alpha is at least `lower`
   double lower = 0, upper = 0;  // the bracket on alpha; upper may be infinite
   bool exact = false;           // the bracket closed to 1e-6
-  std::string note;             // why upper is infinite, when it is
+  std::string note;             // why upper is infinite, or the bracket wider than widebracket
   std::vector<int> product;     // the candidate s.m.p. T_(e_1) T_(e_2) ..., digits e_i
   int productlength = 0;
   int blocks = 0;               // of the window

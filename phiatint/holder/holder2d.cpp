@@ -10,6 +10,7 @@
 #include "phiatint/holder/closure.h"
 #include "phiatint/holder/jsrblocks.h"
 #include "phiatint/mask/digits.h"
+#include "phiatint/thresholds.h"
 
 namespace phiatint {
 
@@ -264,6 +265,10 @@ Holder holderexponent2d(const LatticeMask& P, int sumrules, bool stableshifts, c
     h.note = "differences of order " + std::to_string(k) + " measure no further";
   }
   h.exact = h.upper - h.lower <= holdertolerance;
+  if (std::isfinite(h.upper) && h.upper - h.lower > widebracket)
+    h.note = jsr.polytope ? "the invariant polytope's bound lies above every product's spectral radius found"
+                          : "no invariant polytope closed within " + std::to_string(jsr.vertices) +
+                                " vertices; the upper end is a norm of products";
   return h;
 }
 

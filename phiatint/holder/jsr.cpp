@@ -102,6 +102,47 @@ Search lyndonsearch(const Matrices& B) {
   return s;
 }
 
+// Long products the Lyndon search does not reach: T_e^m w for each digit e, m up to
+// maxpower and the Lyndon words w up to length shortword (the extremal products of long masks
+// are often a power of one digit matrix times a short word). Improves s where one beats it.
+constexpr int maxpower = 64, shortword = 4;
+
+void longsearch(Search& s) {
+  const Matrices& B = s.B;
+  const int d = int(B.size());
+  const Eigen::Index n = B[0].rows();
+  std::vector<std::vector<int>> words;
+  // The words up to length shortword (all of them: few), and the empty word.
+  words.push_back({});
+  for (std::size_t at = 0; at < words.size(); ++at)
+    if (int(words[at].size()) < shortword)
+      for (int e = 0; e < d; ++e) {
+        std::vector<int> w = words[at];
+        w.push_back(e);
+        words.push_back(w);
+      }
+  for (int e = 0; e < d; ++e) {
+    for (const auto& w : words) {
+      if (!w.empty() && w.front() == e) continue;  // T_e^m e... is T_e^(m+1) ...
+      Eigen::MatrixXd W = Eigen::MatrixXd::Identity(n, n);
+      for (int x : w) W = W * B[std::size_t(x)];
+      Eigen::MatrixXd P = W;
+      for (int m = 1; m <= maxpower; ++m) {
+        P = B[std::size_t(e)] * P;
+        const int length = m + int(w.size());
+        if (length <= s.maxlength) continue;  // the Lyndon search had it
+        const double value = rootof(spectralradius(P), length);
+        if (value > s.best * (1 + tietolerance)) {
+          s.best = value;
+          std::vector<int> word(std::size_t(m), e);
+          word.insert(word.end(), w.begin(), w.end());
+          s.candidates.assign(1, {word, value});
+        }
+      }
+    }
+  }
+}
+
 Eigen::MatrixXd productof(const Matrices& B, const std::vector<int>& word) {
   Eigen::MatrixXd P = Eigen::MatrixXd::Identity(B[0].rows(), B[0].cols());
   for (int e : word) P = P * B[std::size_t(e)];
@@ -306,6 +347,7 @@ JsrBracket bracket(const Matrices& B, double enough) {
     return out;
   }
   Search s = lyndonsearch(B);
+  longsearch(s);
   out.lower = s.best;
   std::stable_sort(s.candidates.begin(), s.candidates.end(),
                    [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
@@ -354,6 +396,20 @@ JsrBracket bracket(const Matrices& B, double enough) {
     quotient.push_back(UC.transpose() * Be * UC);
   }
   if (leak > 1e-8 * size) {
+    // S is flat, not invariant: the polytope grown again with the missing directions added,
+    // small, whose images the quotient shrinks back inside.
+    const double extent = p.vertices.colwise().norm().maxCoeff();
+    for (double scale : {1e-2, 1e-4}) {
+      std::vector<Eigen::VectorXd> more;
+      for (Eigen::Index i = 0; i < p.vertices.cols(); ++i) more.push_back(p.vertices.col(i));
+      for (Eigen::Index j = 0; j < UC.cols(); ++j) more.push_back(scale * extent * UC.col(j));
+      const Polytope full = closepolytope(A, more);
+      if (!full.closed || rankof(jacobisvdfullu(full.vertices).sigma) < n) continue;
+      out.vertices = int(full.vertices.cols());
+      out.upper = out.lower * std::max(1.0, full.maxnorm) * (1 + 1e-10);
+      out.polytope = true;
+      return out;
+    }
     out.upper = normbound(B, out.lower);
     return out;
   }

@@ -240,6 +240,10 @@ TEST(Holder, ReportLine) {
   open.upper = std::numeric_limits<double>::infinity();
   open.note = "why";
   EXPECT_EQ(holderline(open), "Hölder exponent: at least 0.123456 (why)");
+  // A bracket wider than 1e-3 says why.
+  open.upper = 0.2345671;
+  open.note = "why not";
+  EXPECT_EQ(holderline(open), "Hölder exponent: between 0.123456 and 0.234568 (why not)");
 }
 
 }  // namespace
