@@ -3,6 +3,8 @@
 // row sum of magnitudes, at least 1), to a norm, or to the measured rounding of the quantity.
 #pragma once
 
+#include <cstddef>
+
 namespace phiatint {
 
 // --- The transition operator and the Sobolev exponent (sobolev/) ---
@@ -54,8 +56,49 @@ inline constexpr int maxsteps = 64;
 
 // --- The Hölder exponent (holder/) ---
 
+// A closed bracket agrees to this; its line is one number. holder_test Holder.BracketsHoldTheKnownExponents.
+inline constexpr double holdertolerance = 1e-6;
 // A bracket wider than this says why it did not close. holder_test Holder.ReportLine.
 inline constexpr double widebracket = 1e-3;
+// A singular value below this times the operators' size adds no direction to the invariant
+// closure of the difference stencils. holder_test Holder.RefusesWhatItCannotVouchFor.
+inline constexpr double holderranktolerance = 1e-9;
+// The largest restricted space the search takes on. holder_test Holder.RefusesWhatItCannotVouchFor.
+inline constexpr int holdermaxdimension = 64;
+// Below this times the size of the restricted operators, rounding hides the joint spectral
+// radius. holder_test Holder.BracketsHoldTheKnownExponents (B-splines).
+inline constexpr double holderresolution = 1e-13;
+// Products whose rho^(1/length) is within this of the best are candidates too.
+// holder_test Holder.JointSpectralRadiusBrackets.
+inline constexpr double jsrtietolerance = 1e-9;
+// A vertex image with polytope norm above 1 + this becomes a vertex. holder_test Holder.PolytopeNorms.
+inline constexpr double jsrvertextolerance = 1e-9;
+// The polytope's vertex budget: growing m vertices costs about d n^2 m^2 (the LPs), kept below
+// jsrvertexwork, between the two bounds; jsrpolytopework bounds what the LPs cost (tableau entries
+// times pivots) over all rounds, and as much again for the operator norm. Counted, not timed.
+// holder_test Holder.BracketsHoldTheKnownExponents.
+inline constexpr double jsrvertexwork = 1.2e8;
+inline constexpr double jsrpolytopework = 2e9;
+inline constexpr int jsrminvertices = 100, jsrmaxvertices = 3000;
+// Lyndon words searched (about d^L / L of length L), scaled down for large matrices.
+// holder_test Holder.JointSpectralRadiusBrackets.
+inline constexpr double jsrsearchwords = 30000;
+inline constexpr int jsrmaxsearchlength = 14;
+// The long products T_e^m w: m up to jsrmaxpower, w of length up to jsrshortword.
+// holder_test Holder.JointSpectralRadiusBrackets.
+inline constexpr int jsrmaxpower = 64, jsrshortword = 4;
+// Products kept per level in the norm bound, and its whole work (products times n^3).
+// holder_test Holder.JointSpectralRadiusBrackets.
+inline constexpr std::size_t jsrmaxlevel = 60000;
+inline constexpr double jsrnormwork = 3e8;
+// Singular values below this (relative to the largest) are those of a subspace the polytope
+// spans; a polytope flatter than jsrmaxflatness is grown again where it is round, at most
+// jsrmaxrounds times. holder_test Holder.BracketsHoldTheKnownExponents (the Hermite pair).
+inline constexpr double jsrsubspacetolerance = 1e-13;
+inline constexpr double jsrmaxflatness = 10;
+inline constexpr int jsrmaxrounds = 4;
+// A simplex pivot below this is none (the polytope norm's LP). holder_test Holder.PolytopeNorms.
+inline constexpr double simplexpivottolerance = 1e-11;
 
 // --- The sum rules (mask/sumrules.h) ---
 

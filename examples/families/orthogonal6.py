@@ -2,8 +2,8 @@
 h_2 = (1 + cos(a - b) + sin(a - b)) / 2, h_3 = (1 + cos(a - b) - sin(a - b)) / 2 and h_0, h_1
 from the products of the angles' cosines and sines, h_4 = 1 - h_0 - h_2, h_5 = 1 - h_1 - h_3: the
 even and the odd coefficients each sum to 1 (a sum rule) and sum h_k h_(k+2m) = 2 delta_m
-(orthonormal shifts). The family holds every such mask; b = a gives the 4-coefficient masks
-shifted by one.
+(an orthogonal filter). The family holds every such mask; b = a gives the box on [2, 3]
+(h_2 = h_3 = 1, the others 0).
 
     smoothmap examples/families/orthogonal6.py --grid a=-3.14159:3.14159:101 b=-3.14159:3.14159:101
 """

@@ -1,4 +1,5 @@
 #include "phiatint/holder/absnorm.h"
+#include "phiatint/thresholds.h"
 
 #include <cmath>
 #include <limits>
@@ -7,7 +8,6 @@ namespace phiatint {
 
 namespace {
 
-constexpr double pivottolerance = 1e-11;
 
 // A dense tableau: rows 0..n-1 the constraints (last column the right side), row n the costs
 // (reduced, last entry minus the objective). basis[i] is the column basic in row i.
@@ -39,7 +39,7 @@ struct Tableau {
     for (int step = 0; step < maxsteps; ++step) {
       const bool bland = degenerate > 2 * n;
       int col = -1;
-      double best = -pivottolerance;
+      double best = -simplexpivottolerance;
       for (int j = 0; j < allowed; ++j)
         if (t(n, j) < best) {
           col = j;
@@ -50,7 +50,7 @@ struct Tableau {
       int row = -1;
       double ratio = std::numeric_limits<double>::infinity();
       for (int i = 0; i < n; ++i)
-        if (t(i, col) > pivottolerance) {
+        if (t(i, col) > simplexpivottolerance) {
           const double q = t(i, columns) / t(i, col);
           if (q < ratio - 1e-15 || (q <= ratio + 1e-15 && row >= 0 && basis[std::size_t(i)] < basis[std::size_t(row)])) {
             ratio = q;

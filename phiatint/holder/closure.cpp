@@ -4,6 +4,7 @@
 
 #include "phiatint/linalg/qr.h"
 #include "phiatint/linalg/svd.h"
+#include "phiatint/thresholds.h"
 
 namespace phiatint {
 
@@ -21,8 +22,8 @@ Eigen::MatrixXd range(const Eigen::MatrixXd& A, double tol) {
 }  // namespace
 
 Eigen::MatrixXd invariantclosure(const std::vector<Eigen::MatrixXd>& T, const Eigen::MatrixXd& S, double size) {
-  const double tol = closuretolerance * size;
-  Eigen::MatrixXd Q = range(S, closuretolerance * std::max(1.0, S.norm()));
+  const double tol = holderranktolerance * size;
+  Eigen::MatrixXd Q = range(S, holderranktolerance * std::max(1.0, S.norm()));
   for (bool grew = true; grew;) {
     grew = false;
     for (const auto& Te : T) {

@@ -8,12 +8,9 @@
 
 namespace phiatint {
 
-// A singular value below this times the operators' size adds no direction to the closure.
-inline constexpr double closuretolerance = 1e-9;
-
 // An orthonormal basis (columns) of the smallest subspace holding the columns of S that every
 // T_e maps into itself (block Gram-Schmidt: the part of T_e Q outside Q, twice projected, by
-// SVD rank against closuretolerance * size).
+// SVD rank against holderranktolerance * size, phiatint/thresholds.h).
 Eigen::MatrixXd invariantclosure(const std::vector<Eigen::MatrixXd>& T, const Eigen::MatrixXd& S, double size);
 
 }  // namespace phiatint

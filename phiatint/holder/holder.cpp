@@ -16,10 +16,6 @@ namespace {
 
 using Matrices = std::vector<Eigen::MatrixXd>;
 
-// The largest restricted space the search takes on.
-constexpr int maxdimension = 64;
-// Below this times the size of the restricted operators, rounding hides the spectral radius.
-constexpr double resolution = 1e-13;
 
 // In 64 bits: the box may reach either end of the 32-bit range.
 std::int64_t floordiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -94,9 +90,9 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
   const int d = P.d, r = P.r, k = sumrules;
   const std::int64_t j0 = floordiv(P.box.xlo, d - 1), j1 = ceildiv(P.box.xhi, d - 1) - 1;
   h.blocks = int(std::max<std::int64_t>(j1 - j0 + 1, k + 1));
-  if (h.blocks * r - k > maxdimension) {
+  if (h.blocks * r - k > holdermaxdimension) {
     h.failure = "the restricted space would have dimension " + std::to_string(h.blocks * r - k) + ", more than " +
-                std::to_string(maxdimension);
+                std::to_string(holdermaxdimension);
     return h;
   }
   const Matrices T = digitmatrices(P, j0, h.blocks);
@@ -135,7 +131,7 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
     return h;
   }
   h.computed = true;
-  const double floor = resolution * restricted;
+  const double floor = holderresolution * restricted;
   if (jsr.upper <= floor) {
     h.lower = -logbase(floor, d);
     h.upper = std::numeric_limits<double>::infinity();

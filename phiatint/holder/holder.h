@@ -16,6 +16,8 @@
 // exactly when the shifts of phi are stable, and a lower bound otherwise.
 #pragma once
 
+#include "phiatint/thresholds.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,8 +41,6 @@ struct Holder {
   int vertices = 0;             // of the last invariant polytope grown (0: none)
 };
 
-// The tolerance to which a closed bracket agrees.
-inline constexpr double holdertolerance = 1e-6;
 
 Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts);
 

@@ -18,10 +18,9 @@ namespace {
 
 using Matrices = std::vector<Eigen::MatrixXd>;
 
-// The largest restricted space (above one dimension's 64: the Hermite bicubic pair's widened
-// window is 90, its blocks small), the floor below which rounding hides the spectral radius.
+// The largest restricted space (above one dimension's holdermaxdimension: the Hermite bicubic
+// pair's widened window is 90, its blocks small). The rest as in one dimension (thresholds.h).
 constexpr int maxdimension = 100;
-constexpr double resolution = 1e-13;
 // A value at an integer point counts as nonzero above this times the largest (the values are
 // vouched for to 1e-10 relative): its point seeds the window.
 constexpr double seedtolerance = 1e-8;
@@ -248,7 +247,7 @@ Holder holderexponent2d(const LatticeMask& P, int sumrules, bool stableshifts, c
   const double logsigma = std::log(double(P.det())) / 2;
   auto exponent = [&](double x) { return -std::log(x) / logsigma; };
   h.computed = true;
-  const double floor = resolution * restricted;
+  const double floor = holderresolution * restricted;
   if (jsr.upper <= floor) {
     h.lower = exponent(floor);
     h.upper = std::numeric_limits<double>::infinity();

@@ -11,6 +11,7 @@
 #include "phiatint/linalg/eigen.h"
 #include "phiatint/linalg/selfadjoint.h"
 #include "phiatint/linalg/svd.h"
+#include "phiatint/thresholds.h"
 
 namespace phiatint {
 
@@ -18,37 +19,21 @@ namespace {
 
 using Matrices = std::vector<Eigen::MatrixXd>;
 
-// Products whose rho^(1/length) is within this of the best are candidates too.
-constexpr double tietolerance = 1e-9;
 constexpr std::size_t maxcandidates = 12;
-// A vertex image with polytope norm above 1 + this becomes a vertex.
-constexpr double vertextolerance = 1e-9;
-// The polytope's vertex budget: growing m vertices costs about d n^2 m^2 (the LPs), kept below
-// this, between these bounds; polytopework bounds what the LPs cost (tableau entries times pivots)
-// over all rounds, and as much again for the operator norm.
-constexpr double vertexwork = 1.2e8;
-constexpr double polytopework = 2e9;
-constexpr int minvertices = 100, maxvertices = 3000;
 
 int vertexbudget(int d, Eigen::Index n) {
-  const double m = std::sqrt(vertexwork / (double(d) * double(n) * double(n)));
-  return int(std::clamp(m, double(minvertices), double(maxvertices)));
+  const double m = std::sqrt(jsrvertexwork / (double(d) * double(n) * double(n)));
+  return int(std::clamp(m, double(jsrminvertices), double(jsrmaxvertices)));
 }
-// Lyndon words searched (about d^L / L of length L), scaled down for large matrices.
-constexpr double searchwords = 30000;
-constexpr int maxsearchlength = 14;
-// Products kept per level in the norm bound, and its whole work (products times n^3).
-constexpr std::size_t maxlevel = 60000;
-constexpr double normwork = 3e8;
 
 double rootof(double value, int length) { return std::pow(value, 1.0 / length); }
 
 // The longest word length whose Lyndon words (about sum d^t / t) fit the search budget.
 int searchlength(int d, int n) {
-  const double budget = searchwords / std::max(1.0, double(n) * n / 16.0);
+  const double budget = jsrsearchwords / std::max(1.0, double(n) * n / 16.0);
   double words = 0;
   int L = 0;
-  while (L < maxsearchlength) {
+  while (L < jsrmaxsearchlength) {
     words += std::pow(double(d), L + 1) / (L + 1);
     if (words > budget) break;
     ++L;
@@ -67,11 +52,11 @@ struct Search {
   void consider(int length) {
     const double value = rootof(spectralradius(prefix[std::size_t(length)]), length);
     std::vector<int> w(word.begin(), word.begin() + length);
-    if (value > best * (1 + tietolerance)) {
+    if (value > best * (1 + jsrtietolerance)) {
       best = value;
       candidates.clear();
       candidates.emplace_back(w, value);
-    } else if (value >= best * (1 - tietolerance) && candidates.size() < maxcandidates) {
+    } else if (value >= best * (1 - jsrtietolerance) && candidates.size() < maxcandidates) {
       candidates.emplace_back(w, value);
     }
   }
@@ -103,19 +88,17 @@ Search lyndonsearch(const Matrices& B) {
 }
 
 // Long products the Lyndon search does not reach: T_e^m w for each digit e, m up to
-// maxpower and the Lyndon words w up to length shortword (the extremal products of long masks
+// jsrmaxpower and the words w up to length jsrshortword (the extremal products of long masks
 // are often a power of one digit matrix times a short word). Improves s where one beats it.
-constexpr int maxpower = 64, shortword = 4;
-
 void longsearch(Search& s) {
   const Matrices& B = s.B;
   const int d = int(B.size());
   const Eigen::Index n = B[0].rows();
   std::vector<std::vector<int>> words;
-  // The words up to length shortword (all of them: few), and the empty word.
+  // The words up to length jsrshortword (all of them: few), and the empty word.
   words.push_back({});
   for (std::size_t at = 0; at < words.size(); ++at)
-    if (int(words[at].size()) < shortword)
+    if (int(words[at].size()) < jsrshortword)
       for (int e = 0; e < d; ++e) {
         std::vector<int> w = words[at];
         w.push_back(e);
@@ -127,12 +110,12 @@ void longsearch(Search& s) {
       Eigen::MatrixXd W = Eigen::MatrixXd::Identity(n, n);
       for (int x : w) W = W * B[std::size_t(x)];
       Eigen::MatrixXd P = W;
-      for (int m = 1; m <= maxpower; ++m) {
+      for (int m = 1; m <= jsrmaxpower; ++m) {
         P = B[std::size_t(e)] * P;
         const int length = m + int(w.size());
         if (length <= s.maxlength) continue;  // the Lyndon search had it
         const double value = rootof(spectralradius(P), length);
-        if (value > s.best * (1 + tietolerance)) {
+        if (value > s.best * (1 + jsrtietolerance)) {
           s.best = value;
           std::vector<int> word(std::size_t(m), e);
           word.insert(word.end(), w.begin(), w.end());
@@ -187,16 +170,16 @@ Polytope growpolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& sta
     return M;
   };
   for (const auto& v : starts)
-    if (V.empty() || absconvnorm(asmatrix(), v) > 1 + vertextolerance) V.push_back(v);
+    if (V.empty() || absconvnorm(asmatrix(), v) > 1 + jsrvertextolerance) V.push_back(v);
   for (std::size_t next = 0; next < V.size(); ++next) {
     for (const auto& Ae : A) {
       Eigen::VectorXd y = Ae * V[next];
       const double norm = absconvnorm(asmatrix(), y, &work);
-      if (work > polytopework || (norm > 1 + vertextolerance && int(V.size()) >= vertexbudget(int(A.size()), n))) {
+      if (work > jsrpolytopework || (norm > 1 + jsrvertextolerance && int(V.size()) >= vertexbudget(int(A.size()), n))) {
         p.vertices = asmatrix();
         return p;  // not closed
       }
-      if (norm > 1 + vertextolerance) {
+      if (norm > 1 + jsrvertextolerance) {
         V.push_back(y);
       } else {
         p.maxnorm = std::max(p.maxnorm, norm);
@@ -208,15 +191,10 @@ Polytope growpolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& sta
   return p;
 }
 
-// Singular values below this (relative to the largest) are those of a subspace.
-constexpr double subspacetolerance = 1e-13;
-// A polytope flatter than this is checked again in coordinates where it is round.
-constexpr double maxflatness = 10;
-constexpr int maxrounds = 4;
 
 Eigen::Index rankof(const Eigen::VectorXd& sv) {
   Eigen::Index rank = 0;
-  while (rank < sv.size() && sv(rank) > subspacetolerance * sv(0)) ++rank;
+  while (rank < sv.size() && sv(rank) > jsrsubspacetolerance * sv(0)) ++rank;
   return rank;
 }
 
@@ -232,8 +210,8 @@ Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& st
   for (int round = 0; p.closed; ++round) {
     const Svd svd = jacobisvdfullu(p.vertices);
     const Eigen::VectorXd& sv = svd.sigma;
-    if (rankof(sv) < n || sv(0) <= maxflatness * sv(n - 1)) break;
-    if (round == maxrounds) {
+    if (rankof(sv) < n || sv(0) <= jsrmaxflatness * sv(n - 1)) break;
+    if (round == jsrmaxrounds) {
       p.closed = false;  // still flat: no certificate
       break;
     }
@@ -267,7 +245,7 @@ double operatornorm(const Matrices& A, const Eigen::MatrixXd& V) {
     const Eigen::MatrixXd images = R * Ae * Rinv * W;
     for (Eigen::Index i = 0; i < W.cols(); ++i) {
       norm = std::max(norm, absconvnorm(W, images.col(i), &work));
-      if (work > polytopework) return std::numeric_limits<double>::infinity();
+      if (work > jsrpolytopework) return std::numeric_limits<double>::infinity();
     }
   }
   return norm;
@@ -313,7 +291,7 @@ double normbound(const Matrices& B, double lower) {
   const double perproduct = 10.0 * double(n) * double(n) * double(n) + 100;
   for (int t = 1; !level.empty(); ++t) {
     work += double(level.size() * C.size()) * perproduct;
-    if (level.size() * C.size() > maxlevel || work > normwork) break;
+    if (level.size() * C.size() > jsrmaxlevel || work > jsrnormwork) break;
     std::vector<Eigen::MatrixXd> alive;
     double top = 0;
     for (const auto& P : level)
@@ -362,7 +340,7 @@ JsrBracket bracket(const Matrices& B, double enough) {
   }
   std::vector<Eigen::VectorXd> starts;
   for (const auto& [word, value] : s.candidates) {
-    if (value < out.lower * (1 - tietolerance)) continue;
+    if (value < out.lower * (1 - jsrtietolerance)) continue;
     for (auto& v : leadingvectors(productof(B, word))) starts.push_back(v);
   }
   if (starts.empty()) {

@@ -97,7 +97,10 @@ def _analysechunk(jobs, dilation, matrix, stop=None):
     """The records of a chunk of jobs, in order; a mask that fails is a record of its reason.
     Stops between masks once stop is set (the records so far)."""
     records = []
-    with tempfile.TemporaryDirectory(prefix="multiwavelet.survey.") as scratch:
+    # The masks' text goes through memory where the system has a memory file system: a file
+    # on disk costs more to write than a small mask takes to analyse.
+    shm = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
+    with tempfile.TemporaryDirectory(prefix="multiwavelet.survey.", dir=shm) as scratch:
         for job in jobs:
             if stop is not None and stop.is_set():
                 break
