@@ -1,16 +1,24 @@
 # The Debian package: `cpack -G DEB` in the build directory gives multiwavelet_<version>_<arch>.deb
 # holding what `cmake --install` puts under a prefix, here /usr: the programs and cascadeplot in
 # /usr/bin, the manual pages in /usr/share/man/man1, the module in
-# /usr/lib/python3.X/dist-packages, which /usr/bin/python3 reads.
+# /usr/lib/python3/dist-packages, which /usr/bin/python3 reads; the copyright file, the
+# changelog and the example masks in /usr/share/doc/multiwavelet. The binaries are stripped.
+# lintian accepts it without errors (tests/install/install_test.sh runs it where installed).
+set(MW_MAINTAINER "multiwavelet maintainers <maintainers@users.noreply.c-seed-128aeae1.example>" CACHE STRING
+    "Maintainer of the Debian package: name <address>")
 set(CPACK_PACKAGE_NAME multiwavelet)
 set(CPACK_PACKAGE_VENDOR "multiwavelet")
-set(CPACK_PACKAGE_CONTACT "multiwavelet developers <multiwavelet@localhost>")
+set(CPACK_PACKAGE_CONTACT "${MW_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MW_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cascades of multiwavelets with matrix masks, in 1-D and 2-D")
+# Lines of at most 80 characters.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "gridcasc, gridjet and linecasc evaluate refinable function vectors and their wavelets by the\n"
-       "cascade, with every sum in a fixed order (the same bytes on every machine); phiatint finds the\n"
-       "values at the integer points and reports sum rules and smoothness; cascadeplot draws runs or\n"
-       "masks; the Python module multiwavelet hands the values over as numpy arrays.")
+       "gridcasc, gridjet and linecasc evaluate refinable function vectors and their\n"
+       "wavelets by the cascade, with every sum in a fixed order (the same bytes on\n"
+       "every machine); phiatint finds the values at the integer points and reports\n"
+       "sum rules and smoothness; cascadeplot draws runs or masks; the Python module\n"
+       "multiwavelet hands the values over as numpy arrays.")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
@@ -34,4 +42,14 @@ endif()
 list(APPEND mw_depends python3-numpy python3-matplotlib)
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${mw_depends}")
 set(CPACK_GENERATOR DEB)
+# The package's documents: the copyright file, the changelog of a native package (gzipped, as
+# Debian wants it) and the example masks the manual pages name.
+set(mw_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/multiwavelet)
+configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+                   COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+                   DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${mw_docdir})
+install(DIRECTORY examples/1d examples/2d DESTINATION ${mw_docdir}/examples FILES_MATCHING PATTERN "*.txt")
 include(CPack)

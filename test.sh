@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
-scripts/build.sh
+scripts/build.sh -DMW_BUILD_TESTS=ON
 ctest --test-dir build --output-on-failure -j"$(nproc)"

@@ -29,6 +29,27 @@ PROGRAMS = [
 ]
 
 
+# What --help explains: the synopsis' optional part in brackets and the arguments each with a
+# line of its own; the usage a wrong count prints, byte for byte as it always was.
+SYNOPSES = {
+    "gridcasc": ("gridcasc scalingmask waveletmask multiplicity iteration [ratio [PhiatInt]]",
+                 "scalingmask waveletmask multiplicity iteration ratio PhiatInt", "data/"),
+    "gridjet": ("gridjet scalingmask waveletmask multiplicity iteration [ratio [PhiatInt]]",
+                "scalingmask waveletmask multiplicity iteration ratio PhiatInt", "data/"),
+    "linecasc": ("linecasc multi scalmask wavmask datafile iteration [dilation [PhiatInt]]",
+                 "multi scalmask wavmask datafile iteration dilation PhiatInt", "examples/1d"),
+    "phiatint": ("phiatint [--matrix a b c d] scalingmask multiplicity [output]",
+                 "--matrix scalingmask multiplicity output --1d scalmask multi dilation", "examples/2d"),
+    "cascadeplot": ("cascadeplot RUNDIR|DATAFILE OUTDIR [NAME]",
+                    "RUNDIR DATAFILE OUTDIR NAME SCALING --r --n --dilation --2d --ratio --out --name", "data/"),
+}
+USAGES = {
+    "gridcasc": "Usage: gridcasc scalingmask waveletmask multiplicity iteration ratio PhiatInt\n",
+    "gridjet": "Usage: gridcasc scalingmask waveletmask multiplicity iteration ratio PhiatInt\n",
+    "linecasc": "Usage: linecasc multi scalmask wavmask datafile iteration <dialtion>\n",
+}
+
+
 def run(command, args, cwd):
     exe = [c if c.startswith("/") else os.path.join(BUILD, c) for c in command]
     return subprocess.run(exe + args, cwd=cwd, capture_output=True, text=True)
@@ -72,6 +93,20 @@ class Conventions(unittest.TestCase):
     def test_the_source_tree_plot_knows_the_version(self):
         got = run(["/usr/bin/python3", os.path.join(SOURCE, "examples", "plot")], ["--version"], self.cwd)
         self.assertEqual((got.returncode, got.stdout), (0, "plot (multiwavelet) %s\n" % VERSION))
+
+    def test_help_explains_every_argument(self):
+        for name, command, wrong, stream, status, ordinary in PROGRAMS:
+            if name not in SYNOPSES:
+                continue
+            with self.subTest(program=name):
+                synopsis, arguments, named = SYNOPSES[name]
+                helped = run(command, ["--help"], self.cwd).stdout
+                self.assertIn("Synopsis: %s\n" % synopsis, helped)
+                for argument in arguments.split():
+                    self.assertRegex(helped, r"(?m)^  (\S+, )?%s\b" % re.escape(argument))
+                self.assertIn(named, helped)
+                if name in USAGES:
+                    self.assertEqual(getattr(run(command, wrong, self.cwd), stream), USAGES[name])
 
     def test_manual_pages(self):
         man = shutil.which("man")

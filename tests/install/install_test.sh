@@ -58,11 +58,11 @@ for p in gridcasc gridjet linecasc phiatint cascadeplot smoothmap; do
   [ -s help.out ] && [ ! -s help.err ] || fail "$p --help: nothing on standard output, or something on error"
   grep -q "^$p: " help.out || fail "$p --help has no description line"
   [ "$("$bin/$p" --version)" = "$p (multiwavelet) $version" ] || fail "$p --version said $("$bin/$p" --version)"
-  page=$tmp/prefix/share/man/man1/$p.1
+  page=$tmp/prefix/share/man/man1/$p.1.gz
   [ -f "$page" ] || fail "$page not installed"
 done
 if command -v man >/dev/null; then
-  MANWIDTH=80 man -l "$tmp/prefix/share/man/man1/gridcasc.1" >man.out 2>man.err || fail "man -l gridcasc.1 failed"
+  MANWIDTH=80 man -l "$tmp/prefix/share/man/man1/gridcasc.1.gz" >man.out 2>man.err || fail "man -l gridcasc.1.gz failed"
   grep -q "^NAME" man.out && grep -Eq "gridcasc +scalingmask +waveletmask" man.out || fail "man -l gridcasc.1: $(head -3 man.out)"
 else
   echo "man is not installed: the manual page is not rendered"
@@ -84,10 +84,19 @@ done
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 for p in gridcasc gridjet linecasc phiatint cascadeplot smoothmap; do
-  [ -x "$root/usr/bin/$p" ] && [ -f "$root/usr/share/man/man1/$p.1" ] || fail "the package lacks $p or its page"
+  page=$root/usr/share/man/man1/$p.1.gz
+  [ -x "$root/usr/bin/$p" ] && [ -f "$page" ] || fail "the package lacks $p or its page"
+  # Every example mask the page names is in the package.
+  for named in $(gzip -dc "$page" | grep -o '/usr/share/doc/multiwavelet/examples/[^ ]*'); do
+    compgen -G "$root$named" >/dev/null || fail "$p.1 names $named, which the package lacks"
+  done
+done
+for f in copyright changelog.gz examples/1d/hermite_scaling.txt examples/2d/hat_phiatint.txt; do
+  [ -f "$root/usr/share/doc/multiwavelet/$f" ] || fail "the package lacks /usr/share/doc/multiwavelet/$f"
 done
 site=$(cd "$root/usr" && ls -d lib/python3*/dist-packages 2>/dev/null) || true
 if [ -n "$site" ]; then
+  [ "$site" = lib/python3/dist-packages ] || fail "the module is in /usr/$site, not /usr/lib/python3/dist-packages"
   # The directory under /usr that /usr/bin/python3 reads.
   /usr/bin/python3 -c "import sys; sys.exit('/usr/$site' not in sys.path)" || fail "/usr/$site is not on python3's path"
 fi
@@ -113,4 +122,13 @@ if [ -n "$site" ]; then
   echo "the package's programs, cascadeplot, smoothmap and module run from its unpacked root"
 else
   echo "the package's programs run from its unpacked root (built without the module)"
+fi
+
+# lintian, where it is installed: no error and no warning.
+if command -v lintian >/dev/null; then
+  lintian --tag-display-limit 0 "$deb" >lintian.out 2>lintian.err || true
+  if grep -E '^[EW]: ' lintian.out >&2; then fail "lintian finds the above in the package"; fi
+  echo "lintian accepts the package"
+else
+  echo "lintian is not installed: the package is not checked by it"
 fi
