@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.r = 1 + data[0] % 3;
   run.scalpath = "m.txt";
   try {
-    readscalingmask(run);
+    readscalingmask(run, std::nullopt);  // the file the run names
   } catch (const textio::RunError&) {
   }
   return 0;

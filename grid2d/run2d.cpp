@@ -4,7 +4,7 @@
 
 namespace grid2d {
 
-void run2d(RunValues& run, const Options2D& options, Masks2D masks, const LevelSink& sink, textio::RunContext& c) {
+void run2d(RunValues& run, const Options2D& options, const Masks2D& masks, const LevelSink& sink, textio::RunContext& c) {
   const textio::RunScope scope(c);
   const bool jet = options.variant == Variant2D::gridjet;
   textio::startbudget();
@@ -26,9 +26,9 @@ void run2d(RunValues& run, const Options2D& options, Masks2D masks, const LevelS
   sink.consume(run);
 }
 
-void run2d(const Options2D& options, Masks2D masks, const LevelSink& sink, textio::RunContext& c) {
+void run2d(const Options2D& options, const Masks2D& masks, const LevelSink& sink, textio::RunContext& c) {
   RunValues run;
-  run2d(run, options, std::move(masks), sink, c);
+  run2d(run, options, masks, sink, c);
 }
 
 }  // namespace grid2d

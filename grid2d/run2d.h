@@ -69,7 +69,7 @@ struct LevelSink {
 
 // The run in the context c (bound to its threads while it lasts); run keeps its values for a
 // caller that reads them afterwards (its memory plan).
-void run2d(const Options2D& options, Masks2D masks, const LevelSink& sink, textio::RunContext& c);
-void run2d(RunValues& run, const Options2D& options, Masks2D masks, const LevelSink& sink, textio::RunContext& c);
+void run2d(const Options2D& options, const Masks2D& masks, const LevelSink& sink, textio::RunContext& c);
+void run2d(RunValues& run, const Options2D& options, const Masks2D& masks, const LevelSink& sink, textio::RunContext& c);
 
 }  // namespace grid2d

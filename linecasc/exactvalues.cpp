@@ -46,13 +46,13 @@ void waveletchunk(const LineRun& run, BlockWork& work, int c0, int c1, double* W
 
 }  // namespace
 
-void readintvalues(LineRun& run, std::optional<IntegerValues> given) {
+void readintvalues(LineRun& run, const std::optional<IntegerValues>& given) {
   if (!run.phipath && !given) return;
   ExactStart& e = run.exact;
   const IntegerRange support = supportintegers(run.a.low, run.a.high, run.d);
   if (given) {
     checkintvalues(*given, run.r, support);
-    e.phi = std::move(*given);
+    e.phi = *given;
   } else {
     e.phi = readintvaluesfile(run.phipath, run.r, support);
   }

@@ -40,7 +40,7 @@ struct ExactWork {
 // The step after the level table: with phi at the integers given, or a PhiatInt path
 // (checkoptions has refused both for d < 0), the values checked against the run (their range
 // within phi's support, the multiplicity) and the frame fixed; one line on standard output.
-void readintvalues(LineRun& run, std::optional<IntegerValues> given);
+void readintvalues(LineRun& run, const std::optional<IntegerValues>& given);
 
 // The last output index: N[n] for the default samples, lines - 1 for psi's values.
 int lastline(const LineRun& run);

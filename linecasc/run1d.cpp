@@ -5,7 +5,7 @@
 
 namespace linecasc {
 
-void run1d(LineRun& run, const LineOptions& options, LineMasks masks, const SampleSink& sink, textio::RunContext& c) {
+void run1d(LineRun& run, const LineOptions& options, const LineMasks& masks, const SampleSink& sink, textio::RunContext& c) {
   const textio::RunScope scope(c);
   textio::startbudget();
   checkoptions(run, options, masks.start.has_value());  // r, n, d; the default dilation
@@ -13,15 +13,15 @@ void run1d(LineRun& run, const LineOptions& options, LineMasks masks, const Samp
                                                    // warning for d < 0) and the support line
   readwaveletmask(run, masks.wavelet);           // b, its echo and support line
   buildleveltable(run);                            // N[1..n], G
-  readintvalues(run, std::move(masks.start));      // phi at the integers, given or from the file
+  readintvalues(run, masks.start);                 // phi at the integers, given or from the file
   plancascade(run, sink.heldbytes ? sink.heldbytes(run) : 0.0);  // the memory plan, the windows'
                                                                   // storage, the cascade's lines
   sink.consume(run);                               // levels and samples, window by window
 }
 
-void run1d(const LineOptions& options, LineMasks masks, const SampleSink& sink, textio::RunContext& c) {
+void run1d(const LineOptions& options, const LineMasks& masks, const SampleSink& sink, textio::RunContext& c) {
   LineRun run;
-  run1d(run, options, std::move(masks), sink, c);
+  run1d(run, options, masks, sink, c);
 }
 
 }  // namespace linecasc

@@ -32,7 +32,7 @@ struct LineMasks {
 
 // The run in the context c (bound to its threads while it lasts); run keeps its values for a
 // caller that reads them afterwards (its memory plan).
-void run1d(const LineOptions& options, LineMasks masks, const SampleSink& sink, textio::RunContext& c);
-void run1d(LineRun& run, const LineOptions& options, LineMasks masks, const SampleSink& sink, textio::RunContext& c);
+void run1d(const LineOptions& options, const LineMasks& masks, const SampleSink& sink, textio::RunContext& c);
+void run1d(LineRun& run, const LineOptions& options, const LineMasks& masks, const SampleSink& sink, textio::RunContext& c);
 
 }  // namespace linecasc

@@ -197,7 +197,7 @@ py::object cascade2d(const py::object& scaling, const py::object& wavelet, int r
       else
         fillvalues(run, axes, out.psi.data(), out.dq.data());
     };
-    run2d(options, std::move(masks), arrays, context);
+    run2d(options, masks, arrays, context);
   };
   auto make = [&]() -> py::object {
     const py::ssize_t frame = jet ? 2 : 0, nx = py::ssize_t(out.x.size()), ny = py::ssize_t(out.y.size());

@@ -135,7 +135,7 @@ py::object cascade1d(const py::object& scaling, const py::object& wavelet, int r
       x[0] = x0;
       x[std::size_t(width) - 1] = supportend(run.a.high, run.b.high, run.D);
     };
-    run1d(options, std::move(masks), arrays, context);
+    run1d(options, masks, arrays, context);
   };
   auto make = [&]() -> py::object {
     py::array_t<double> xa = handover(std::move(x), {width});

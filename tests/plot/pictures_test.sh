@@ -10,7 +10,7 @@ fail() { echo "pictures test: $*" >&2; exit 1; }
 for shown in $(grep -o 'docs/[a-z0-9_]*\.png' "$src/README.md" | sort -u | sed "s#^#$src/#") "$src/docs/hermite_phi_psi.png"; do
   p=$(basename "$shown")
   [ -f "$tmp/$p" ] || fail "docs/$p is not drawn by scripts/pictures.sh"
-  size=$( { /usr/bin/python3 "$src/examples/check_pictures" 1x1 "$shown" || true; } | grep -o "[0-9]*x[0-9]*" | head -1)
+  size=$( { /usr/bin/python3 "$src/examples/check_pictures" 1x1 "$shown" || true; } | grep -o "[0-9][0-9]*x[0-9][0-9]*" | head -1)
   /usr/bin/python3 "$src/examples/check_pictures" --not-blank "$size" "$tmp/$p" >/dev/null \
     || fail "$p drawn again: $(/usr/bin/python3 "$src/examples/check_pictures" --not-blank "$size" "$tmp/$p")"
 done
