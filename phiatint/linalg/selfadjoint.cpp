@@ -9,9 +9,4 @@ Eigen::VectorXd symmetriceigenvalues(const Eigen::MatrixXd& A) {
   return es.eigenvalues();
 }
 
-Eigen::VectorXd hermitianeigenvalues(const Eigen::MatrixXcd& A) {
-  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXcd> es(A, Eigen::EigenvaluesOnly);
-  return es.eigenvalues();
-}
-
 }  // namespace phiatint

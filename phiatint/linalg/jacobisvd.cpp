@@ -1,18 +1,12 @@
 #include "phiatint/linalg/svd.h"
+#include "phiatint/linalg/svdparts.h"
 
-#include <Eigen/SVD>
-
-// JacobiSVD builds the QR preconditioner of a non-square matrix in place: it destroys the
-// member and constructs a new one in its storage. When an allocation of that constructor fails,
-// the members built so far are freed as the exception passes, and freed again when the SVD
-// itself is destroyed: a double free instead of std::bad_alloc. Here the new preconditioner is
-// built as a whole first and then moved in, so a failure leaves the old (empty) one intact and
-// the run refuses cleanly. The factorisation itself is Eigen's, unchanged. BDCSVD calls JacobiSVD
-// on (n+1) x n blocks, so both live in this one file, the only one that instantiates them.
-#if !EIGEN_VERSION_AT_LEAST(3, 4, 0) || EIGEN_VERSION_AT_LEAST(3, 4, 90)
-#error "the JacobiSVD preconditioner below is written for Eigen 3.4"
-#endif
-
+// JacobiSVD builds the QR preconditioner of a non-square matrix in place: it destroys the member
+// and constructs a new one in its storage. When an allocation of that constructor fails, the
+// members built so far are freed as the exception passes, and freed again when the SVD itself is
+// destroyed: a double free instead of std::bad_alloc. Here the new preconditioner is built whole
+// first and then moved in, so a failure leaves the old (empty) one intact and the run refuses
+// cleanly. The factorisation itself is Eigen's, unchanged.
 namespace Eigen::internal {
 
 template <>
@@ -38,6 +32,8 @@ void qr_preconditioner_impl<MatrixXd, ColPivHouseholderQRPreconditioner, Precond
 
 }  // namespace Eigen::internal
 
+template Eigen::JacobiSVD<Eigen::MatrixXd>& Eigen::JacobiSVD<Eigen::MatrixXd>::compute(const Eigen::MatrixXd&, unsigned int);
+
 namespace phiatint {
 
 Svd jacobisvdfullu(const Eigen::MatrixXd& A) {
@@ -48,11 +44,6 @@ Svd jacobisvdfullu(const Eigen::MatrixXd& A) {
 Svd jacobisvdthinu(const Eigen::MatrixXd& A) {
   Eigen::JacobiSVD<Eigen::MatrixXd> svd(A, Eigen::ComputeThinU);
   return {svd.singularValues(), svd.matrixU(), {}};
-}
-
-Svd bdcsvdfullv(const Eigen::MatrixXd& A) {
-  Eigen::BDCSVD<Eigen::MatrixXd> svd(A, Eigen::ComputeFullV);
-  return {svd.singularValues(), {}, svd.matrixV()};
 }
 
 }  // namespace phiatint
