@@ -2,9 +2,11 @@
 // a mask with several faults gets: in two dimensions the operator T at the integer points
 // first (their count, then T's scale), in one dimension after the exponents; between them the
 // transition operator's size and the booking of the dense matrices, the mask's sum, the sum
-// rules and the Sobolev exponent.
+// rules and the Sobolev exponent; in two dimensions the Hölder exponent last, its window placed
+// by the values at the integers.
 #include "phiatint/analysis.h"
 
+#include "phiatint/holder/holder2d.h"
 #include "phiatint/refusals.h"
 #include "phiatint/mask/sumrules.h"
 
@@ -34,6 +36,7 @@ Analysis analyse(const LatticeMask& P, bool matrix) {
     T = intoperator(P, intpoints(P, false));
   }
   a.ints = integervalues(T, a.sum);
+  if (P.dims == 2) a.holder = holderexponent2d(P, a.sumrules, a.sobolev.stable, a.ints.pts, a.ints.values);
   return a;
 }
 

@@ -1,6 +1,6 @@
 // phiatint's analysis of a scaling mask, in one or two dimensions, as the program prints it and
 // the Python module hands it over: the sum of the mask, its sum rules, the Sobolev exponent, the
-// Hölder exponent (1-D), and the values at the integer points with the spectrum of the operator
+// Hölder exponent, and the values at the integer points with the spectrum of the operator
 // there. Every refusal is a textio::RunError: input it cannot use (status -1), or (status 2) an
 // exponent it cannot compute. Values it cannot vouch for are not refused here: the report
 // comes first.
@@ -20,7 +20,7 @@ struct Analysis {
   MaskSum sum;
   int sumrules = 0;
   Sobolev sobolev;
-  Holder holder;        // 1-D: the Hölder exponent's bracket (exact where the shifts are stable)
+  Holder holder;        // the Hölder exponent's bracket (exact where the shifts are stable)
   IntegerValues ints;   // ints.values.found: the values at the integers vouched for
 };
 

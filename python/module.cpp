@@ -41,4 +41,5 @@ PYBIND11_MODULE(_core, m) {
   bindline(m);
   bindphiatint(m);
   bindsurvey(m);
+  bindlattice(m);
 }

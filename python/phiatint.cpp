@@ -106,7 +106,7 @@ py::dict phiatintdict(const Run& run) {
   py::dict out;
   putvalues(out, a);
   putsobolev(out, a.P, a.sum, a.sumrules, a.sobolev, run.report);
-  if (a.P.dims == 1) out["holder"] = holderdict(a.holder);
+  out["holder"] = holderdict(a.holder);
   return out;
 }
 

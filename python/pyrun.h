@@ -56,6 +56,7 @@ void bindgrid(py::module_& m);
 void bindline(py::module_& m);
 void bindphiatint(py::module_& m);
 void bindsurvey(py::module_& m);
+void bindlattice(py::module_& m);
 
 // The multiplicity check of the two-dimensional programs, with their message.
 void checkmultiplicity(int r);

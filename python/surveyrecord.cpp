@@ -36,7 +36,7 @@ std::vector<std::vector<double>> rows(const Eigen::MatrixXd& M) {
   return out;
 }
 
-// The findings of both dimensions; holder only in 1-D.
+// The findings of both dimensions, the Hölder bracket included.
 py::dict record(const MaskSum& sum, int sumrules, const Sobolev& s, const Holder* holder, const IntValues& values) {
   py::dict out;
   py::list reasons;
@@ -84,7 +84,7 @@ py::object survey1d(const std::string& path, int r, int d) {
 
 // matrix: the dilation matrix's four entries as phiatint --matrix takes them, or none for 2I.
 py::object survey2d(const std::string& path, int r, const std::vector<int>& matrix) {
-  return surveyed([&] { return phiatintoptions(path, r, matrix); }, false);
+  return surveyed([&] { return phiatintoptions(path, r, matrix); }, true);
 }
 
 }  // namespace

@@ -6,9 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "phiatint/holder/closure.h"
 #include "phiatint/holder/jsr.h"
-#include "phiatint/linalg/qr.h"
-#include "phiatint/linalg/svd.h"
 #include "phiatint/thresholds.h"
 
 namespace phiatint {
@@ -53,37 +52,6 @@ Eigen::MatrixXd differencestencils(int blocks, int r, int k) {
       }
     }
   return S;
-}
-
-// The columns of U (from an SVD of A) whose singular values exceed tol.
-Eigen::MatrixXd range(const Eigen::MatrixXd& A, double tol) {
-  if (A.cols() == 0) return Eigen::MatrixXd(A.rows(), 0);
-  const Svd svd = jacobisvdthinu(A);
-  Eigen::Index rank = 0;
-  while (rank < svd.sigma.size() && svd.sigma(rank) > tol) ++rank;
-  return svd.U.leftCols(rank);
-}
-
-// An orthonormal basis of the smallest subspace holding the columns of S that every T_e maps
-// into itself (block Gram-Schmidt: the part of T_e Q outside Q, twice projected, by SVD rank).
-Eigen::MatrixXd invariantclosure(const Matrices& T, const Eigen::MatrixXd& S, double size) {
-  const double tol = holderranktolerance * size;
-  Eigen::MatrixXd Q = range(S, holderranktolerance * std::max(1.0, S.norm()));
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const auto& Te : T) {
-      Eigen::MatrixXd Y = Te * Q;
-      Y -= Q * (Q.transpose() * Y);
-      Y -= Q * (Q.transpose() * Y);
-      Eigen::MatrixXd fresh = range(Y, tol);
-      if (fresh.cols() == 0) continue;
-      Eigen::MatrixXd joined(Q.rows(), Q.cols() + fresh.cols());
-      joined << Q, fresh;
-      Q = thinq(joined);
-      grew = true;
-    }
-  }
-  return Q;
 }
 
 double logbase(double x, int d) { return std::log(x) / std::log(double(d)); }

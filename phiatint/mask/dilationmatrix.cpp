@@ -32,7 +32,7 @@ bool isotropic(const DilationMatrix& m) {
   return tr == 0 && disc > 0;                   // +-lambda, distinct
 }
 
-Box attractorbox(const DilationMatrix& m, const Box& offsets) {
+AttractorExtent attractorextent(const DilationMatrix& m, const Box& offsets) {
   // M^-1 = adj(M) / det; the extremes of (M^-n k)_i over the box are at its corners.
   const double det = double(m[0] * m[3] - m[1] * m[2]);
   const double inv[4] = {m[3] / det, -m[1] / det, -m[2] / det, m[0] / det};
@@ -58,9 +58,14 @@ Box attractorbox(const DilationMatrix& m, const Box& offsets) {
                             power[2] * inv[0] + power[3] * inv[2], power[2] * inv[1] + power[3] * inv[3]};
     std::copy(next, next + 4, power);
   }
+  return AttractorExtent{{lo[0], lo[1]}, {hi[0], hi[1]}};
+}
+
+Box attractorbox(const DilationMatrix& m, const Box& offsets) {
+  const AttractorExtent e = attractorextent(m, offsets);
   const double slack = 1e-9;
-  return Box{int(std::ceil(lo[0] - slack)), int(std::floor(hi[0] + slack)), int(std::ceil(lo[1] - slack)),
-             int(std::floor(hi[1] + slack))};
+  return Box{int(std::ceil(e.lo[0] - slack)), int(std::floor(e.hi[0] + slack)), int(std::ceil(e.lo[1] - slack)),
+             int(std::floor(e.hi[1] + slack))};
 }
 
 }  // namespace phiatint

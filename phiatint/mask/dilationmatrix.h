@@ -25,4 +25,11 @@ bool isotropic(const DilationMatrix& m);
 // autocorrelation).
 Box attractorbox(const DilationMatrix& m, const Box& offsets);
 
+// The real box {x: lo[0] <= x_1 <= hi[0], lo[1] <= x_2 <= hi[1]} that attractorbox rounds inwards
+// to its integer points: sum over n >= 1 of the extremes of M^-n k over the offsets' box.
+struct AttractorExtent {
+  double lo[2], hi[2];
+};
+AttractorExtent attractorextent(const DilationMatrix& m, const Box& offsets);
+
 }  // namespace phiatint

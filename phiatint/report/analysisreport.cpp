@@ -13,7 +13,8 @@ namespace {
 
 void printanalysis(std::FILE* out, const Analysis& a) {
   if (a.P.dims == 2) {
-    printreport(out, a.ints.pts, a.sum, a.ints.eigs, a.sumrules, a.ints.values, a.sobolev, a.matrix ? &a.P : nullptr);
+    printreport(out, a.ints.pts, a.sum, a.ints.eigs, a.sumrules, a.ints.values, a.sobolev, a.matrix ? &a.P : nullptr,
+                &a.holder);
     return;
   }
   printlinereport(out, a.P, a.sum, a.sumrules, a.sobolev);

@@ -177,7 +177,7 @@ void printlinereport(std::FILE* out, const LatticeMask& P, const MaskSum& sum, i
 }
 
 void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,
-                 const IntValues& values, const Sobolev& sobolev, const LatticeMask* matrix) {
+                 const IntValues& values, const Sobolev& sobolev, const LatticeMask* matrix, const Holder* holder) {
   const Box& b = matrix ? matrix->box : pts.box;
   std::fprintf(out, "Scaling mask supported on [%d,%d][%d,%d], multiplicity %d: %lld integer points, %lld unknowns.\n",
                b.xlo, b.xhi, b.ylo, b.yhi, pts.r, pts.points(), pts.unknowns());
@@ -210,6 +210,7 @@ void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const
   printvaluesfound(out, values);
 
   printsobolev(out, sobolev, 2);
+  if (holder) printholder(out, *holder);
 
   std::vector<std::string> w = warnings(sum, eigs, values);
   if (!w.empty()) std::fputs("\n", out);

@@ -11,6 +11,7 @@
 
 #include <Eigen/Core>
 
+#include "phiatint/holder/holder.h"
 #include "phiatint/values/intoperator.h"
 #include "phiatint/values/intvalues.h"
 #include "phiatint/values/spectrum.h"
@@ -28,9 +29,10 @@ std::vector<std::string> sumwarnings(const MaskSum& sum);
 
 // The whole report of a 2-D mask, ending with the warnings, to out.
 // sumrules is the order sumruleorder gives; matrix, when given, is the mask with a dilation matrix
-// other than 2I (phiatint --matrix).
+// other than 2I (phiatint --matrix); holder, when given, follows the convergence line.
 void printreport(std::FILE* out, const IntPoints& pts, const MaskSum& sum, const Spectrum& eigs, int sumrules,
-                 const IntValues& values, const Sobolev& sobolev, const LatticeMask* matrix = nullptr);
+                 const IntValues& values, const Sobolev& sobolev, const LatticeMask* matrix = nullptr,
+                 const Holder* holder = nullptr);
 
 // The lines on the spectrum of T at the integer points (after the heading that names them): its
 // eigenvalues of largest modulus and its eigenvalue 1; and the line on the values, when found.

@@ -23,7 +23,7 @@ and kind. Their warnings become RuntimeWarnings.
 
 from ._cascades import cascade1d, cascade2d, phiatint, phiatint1d, read_mask1d, read_mask2d
 from ._masks import Mask1D, Mask2D, filter_bank_masks
-from ._results import Cascade1D, Cascade2D, Wavefun1D, Wavefun2D
+from ._results import Cascade1D, Cascade2D, LatticeCascade2D, LatticeWavefun2D, Wavefun1D, Wavefun2D
 from ._version import __version__
 from ._wavefun import wavefun, wavefun2d
 from .family import family
@@ -31,7 +31,7 @@ from .survey import SurveyInterrupted, survey
 
 __all__ = ["wavefun", "wavefun2d", "cascade1d", "cascade2d", "phiatint", "phiatint1d", "Mask1D", "Mask2D",
            "filter_bank_masks", "read_mask1d", "read_mask2d", "Wavefun1D", "Wavefun2D", "Cascade1D",
-           "Cascade2D", "survey", "family", "SurveyInterrupted", "__version__"]
+           "Cascade2D", "LatticeCascade2D", "LatticeWavefun2D", "survey", "family", "SurveyInterrupted", "__version__"]
 
 
 def __dir__():

@@ -9,7 +9,7 @@ import numpy as np
 
 from . import _args, _runs
 from ._masks import Mask1D, Mask2D
-from ._results import Cascade1D, Cascade2D
+from ._results import Cascade1D, Cascade2D, LatticeCascade2D
 
 # phiatint's tolerance for the eigenvalue |det| of a mask's sum (phiatint/mask/masksum.h).
 DET_TOLERANCE = 1e-9
@@ -120,7 +120,25 @@ def start_of(start, exact):
     return start
 
 
-def cascade2d(scaling, wavelet, r=None, n=None, ratio=1, start="exact", variant="gridcasc"):
+def matrix_entries(matrix):
+    """((a, b), (c, d)) as the four integers phiatint --matrix takes."""
+    rows = [list(row) for row in matrix]
+    if len(rows) != 2 or any(len(row) != 2 for row in rows):
+        raise ValueError("matrix: it must be ((a, b), (c, d)), not %r" % (matrix,))
+    return [_args.integer("dilation matrix entry", v) for row in rows for v in row]
+
+
+def cascade_matrix(scaling, wavelet, r, n, matrix):
+    """(x, y, phi, psi) at the lattice points M^-n j, from phiatint's values for M."""
+    r = multiplicity_of(r, scaling, wavelet)
+    n = _args.integer("iteration", n, "n")
+    _, s = mask_of(scaling, r, Mask2D, "scaling")
+    _, w = mask_of(wavelet, r, Mask2D, "wavelet")
+    paths = [v for v in (s, w) if _args.isfile(v)]
+    return _args.opened(_runs.cascadematrix, paths, s, w, r, n, matrix_entries(matrix))
+
+
+def cascade2d(scaling, wavelet, r=None, n=None, ratio=1, start="exact", variant="gridcasc", matrix=None):
     """The 2-D cascade to level n and the wavelet step, sampled at every ratio-th index, as
     Cascade2D (x, y, psi, dpsi): the very doubles of gridcasc's data files.
 
@@ -130,7 +148,16 @@ def cascade2d(scaling, wavelet, r=None, n=None, ratio=1, start="exact", variant=
     or a PhiatInt file, (box, values) with values of shape (r, ny, nx), or phiatint()'s result.
     variant "gridjet": gridjet's run (the unit value at the origin always) and its framed
     layout (x and y between the support's ends, psi within a border of zeros, no dpsi).
-    A mask without values at the integers raises ValueError with phiatint's reason and report."""
+    A mask without values at the integers raises ValueError with phiatint's reason and report.
+    matrix=((a, b), (c, d)): the cascade under that expanding dilation matrix M in place of 2I,
+    from phiatint --matrix's values, as LatticeCascade2D (x, y, psi) at the points M^-n j of the
+    supports (ratio, start and variant stay at their defaults there)."""
+    if matrix is not None:
+        if ratio != 1 or not (isinstance(start, str) and start == "exact") or variant != "gridcasc":
+            raise ValueError("matrix: the cascade under a dilation matrix starts from phiatint's values, "
+                             "with ratio 1 and the gridcasc variant")
+        x, y, _, psi = cascade_matrix(scaling, wavelet, r, n, matrix)
+        return LatticeCascade2D(x, y, psi)
     if variant not in ("gridcasc", "gridjet"):
         raise ValueError('variant must be "gridcasc" or "gridjet", not %r' % (variant,))
     r = multiplicity_of(r, scaling, wavelet)

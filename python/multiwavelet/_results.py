@@ -46,3 +46,11 @@ increasing, phi and psi (r, N), each zero outside its support. Unpacks as x, phi
 Wavefun2D = _result("Wavefun2D", ("x", "y", "phi", "psi"), """phi and psi on one grid: x (nx) and y (ny)
 strictly increasing, phi and psi (r, ny, nx) with phi[c, j, i] component c at (x[i], y[j]), each
 zero outside its support. Unpacks as x, y, phi, psi.""")
+
+LatticeCascade2D = _result("LatticeCascade2D", ("x", "y", "psi"), """The cascade under a dilation
+matrix M at the lattice points M^-n j of the supports: x and y (N), the points' coordinates, and
+psi (r, N), psi[c, i] component c at (x[i], y[i]). Unpacks as x, y, psi.""")
+
+LatticeWavefun2D = _result("LatticeWavefun2D", ("x", "y", "phi", "psi"), """phi and psi under a
+dilation matrix M at the lattice points M^-n j of their supports: x and y (N), phi and psi (r, N),
+each zero outside its support. Unpacks as x, y, phi, psi.""")

@@ -170,3 +170,12 @@ def phiatint1d(scaling, r, dilation):
     """phiatint --1d's analysis as its dict."""
     with _Inputs() as inputs:
         return _core.phiatint1d(inputs.path(scaling, _mask1d_text, r, "scaling.txt", "the scaling mask"), r, dilation)
+
+
+def cascadematrix(scaling, wavelet, r, n, entries):
+    """The cascade under the dilation matrix a, b, c, d from phiatint's values for it, as
+    (x, y, phi, psi) at the lattice points."""
+    with _Inputs() as inputs:
+        s = inputs.path(scaling, _mask2d_text, r, "scaling.txt", "the scaling mask")
+        w = inputs.path(wavelet, _mask2d_text, r, "wavelet.txt", "the wavelet mask")
+        return _core.cascadematrix(s, w, r, n, entries)

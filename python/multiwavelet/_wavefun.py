@@ -5,9 +5,9 @@ refinement equation, so it gives phi at level n on the lattice of psi's run."""
 import numpy as np
 
 from . import _args, _runs
-from ._cascades import analysed, cascade1d, cascade2d, mask_of, multiplicity_of
+from ._cascades import analysed, cascade1d, cascade2d, cascade_matrix, mask_of, multiplicity_of
 from ._masks import Mask1D, Mask2D, filter_bank_masks
-from ._results import Wavefun1D, Wavefun2D
+from ._results import LatticeWavefun2D, Wavefun1D, Wavefun2D
 
 
 def lattice(x, scale):
@@ -70,7 +70,7 @@ def wavefun(scaling, wavelet=None, level=8, r=None, dilation=2, start="exact"):
     return Wavefun1D(grid / scale, *values)
 
 
-def wavefun2d(scaling, wavelet, level=6, r=None, start="exact"):
+def wavefun2d(scaling, wavelet, level=6, r=None, start="exact", matrix=None):
     """phi and psi of a 2-D mask pair (dilation 2I) at level `level`, as Wavefun2D (x, y, phi,
     psi): x and y strictly increasing, the lattice points j / 2^level of both supports, phi
     and psi of shape (r, len(y), len(x)), each zero outside its support.
@@ -78,7 +78,12 @@ def wavefun2d(scaling, wavelet, level=6, r=None, start="exact"):
     scaling, wavelet: gridcasc's mask files (give r) or Mask2D objects. start "exact" (the
     default): phi at the integers from phiatint's analysis; "unit": gridcasc's unit start. A
     mask without values at the integers raises ValueError with the analysis' reason and
-    report (err.report)."""
+    report (err.report). matrix=((a, b), (c, d)): under that expanding dilation matrix M, as
+    LatticeWavefun2D (x, y, phi, psi) at the points M^-n j of the supports (start "exact")."""
+    if matrix is not None:
+        if not (isinstance(start, str) and start == "exact"):
+            raise ValueError("matrix: the cascade under a dilation matrix starts from phiatint's values")
+        return LatticeWavefun2D(*cascade_matrix(scaling, wavelet, r, level, matrix))
     level = _args.integer("iteration", level, "level")
     r = multiplicity_of(r, scaling, wavelet)
     smask, s = mask_of(scaling, r, Mask2D, "scaling")

@@ -198,7 +198,7 @@ def survey(masks, r=None, dilation=2, matrix=None, workers=None, client=None, pr
     (None: where standard error is a terminal).
 
     The arrays: sum_rules, rho, sobolev_exponent, holder_lower, holder_upper (floats, NaN where
-    no number is given; the Hölder bracket in 1-D only, holder_upper NaN where no finite upper
+    no number is given; holder_upper NaN where no finite upper
     bound stands); analysed, mask_sum_fits (the sum has the eigenvalue |det M| and no other of
     its modulus), sobolev_exponent_is_bound, converges (in L2), stable_shifts, holder_exact,
     holder_is_lower_bound (the shifts are not stable), values_found (the values at the

@@ -229,7 +229,16 @@ def test_holder_bracket_in_the_dict_and_the_report(name, r, known):
     assert holder["lower"] - 1e-6 <= known <= holder["upper"] + 1e-6
     report = mw.phiatint1d(example("1d", name + "_scaling.txt"), r)["report"]
     assert holder["text"] + "\n" in report
-    assert "holder" not in mw.phiatint(example("2d", "hat_scaling.txt"), 1)
+
+
+@pytest.mark.parametrize("name,r,known", [("hat", 1, 1.0), ("daub4", 1, 2 - np.log2(1 + np.sqrt(3))), ("bspline3", 1, 3.0)])
+def test_holder_2d_in_the_dict_and_the_report(name, r, known):
+    """The 2-D dict carries the Hölder bracket too, its line right after the convergence line."""
+    a = mw.phiatint(example("2d", name + "_scaling.txt"), r)
+    holder = a["holder"]
+    assert holder["computed"] and not holder["lowerboundonly"]
+    assert holder["lower"] - 1e-6 <= known <= holder["upper"] + 1e-6
+    assert "The cascade converges in L2: yes\n" + holder["text"] + "\n" in a["report"]
 
 
 def test_dilation_matrix_as_phiatint_matrix(tmp_path):
@@ -246,3 +255,39 @@ def test_dilation_matrix_as_phiatint_matrix(tmp_path):
     with pytest.raises(ValueError) as e:
         mw.phiatint(str(zp), 1, matrix=((1, 0), (0, 1)))
     assert str(e.value) == bad.message() and bad.status == 255
+
+
+def test_cascade_under_a_matrix_is_the_2i_cascade_for_2i():
+    """matrix=((2, 0), (0, 2)) takes the lattice road: the very doubles of the 2I cascade."""
+    s, w = example("2d", "hermhat_scaling.txt"), example("2d", "hermhat_wavelet.txt")
+    n = 4
+    x, y, psi = mw.cascade2d(s, w, 2, n, matrix=((2, 0), (0, 2)))
+    grid = mw.cascade2d(s, w, 2, n)
+    at = {(round(a * 2 ** n), round(b * 2 ** n)): i for i, (a, b) in enumerate(zip(x, y))}
+    for j, b in enumerate(grid.y):
+        for i, a in enumerate(grid.x):
+            k = at.get((round(a * 2 ** n), round(b * 2 ** n)))
+            want = grid.psi[:, j, i]
+            assert (np.all(want == 0) if k is None else np.array_equal(psi[:, k], want))
+
+
+def test_wavefun2d_under_the_quincunx_refines_at_its_samples(tmp_path):
+    """phi(x) = sum_k P_k phi(M x - k) among the samples at M^-n j, the points as given."""
+    zp = "0 1 0 1\n0 0 0.5\n0 1 0.5\n1 0 0.5\n1 1 0.5\n-1\n"
+    M = np.array([[1, 1], [1, -1]])
+    n = 10
+    path = tmp_path / "zp.txt"
+    path.write_text(zp)
+    x, y, phi, psi = mw.wavefun2d(path, path, n, 1, matrix=((1, 1), (1, -1)))
+    assert phi.shape == (1, len(x)) and np.array_equal(phi, psi)
+    Mn = np.linalg.matrix_power(M, n)
+    j = np.rint(Mn @ np.vstack([x, y])).astype(np.int64)
+    np.testing.assert_allclose(np.linalg.solve(Mn, j), np.vstack([x, y]), atol=1e-12)
+    at = {tuple(p): i for i, p in enumerate(j.T)}
+    value = lambda p: phi[0, at[p]] if p in at else 0.0  # noqa: E731
+    worst = 0.0
+    for i, p in enumerate(j.T):
+        Mp = M @ p
+        refined = sum(0.5 * value(tuple(Mp - Mn @ np.array(k))) for k in ((0, 0), (0, 1), (1, 0), (1, 1)))
+        worst = max(worst, abs(refined - phi[0, i]))
+    assert worst < 1e-13 * np.abs(phi).max()

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/common/runprogram.h"
+#include "tests/phiatint/boxspline.h"
 
 Mask1 scalar1(int lo, std::vector<double> a) {
   Mask1 m;
@@ -114,3 +115,21 @@ long long ulps(double a, double b) {
   long long d = (long long)(key(a) - key(b));
   return d < 0 ? -d : d;
 }
+
+Mask2 courant() { return scalar2(0, 0, {{0, 0.5, 0.5}, {0.5, 1, 0.5}, {0.5, 0.5, 0}}); }
+Mask2 box4() {
+  return scaled(scalar2(0, 0, {{0, 0, 1, 2, 1}, {0, 2, 6, 6, 2}, {1, 6, 10, 6, 1}, {2, 6, 6, 2, 0}, {1, 2, 1, 0, 0}}),
+                1.0 / 16);
+}
+
+// The box spline of the directions as a mask file's content (boxspline.h).
+Mask2 boxspline(const std::vector<std::pair<int, int>>& dirs) {
+  const BoxCoefficients c = boxsplinecoefficients(dirs);
+  const BoxBounds b = boxbounds(c);
+  std::vector<std::vector<double>> rows(std::size_t(b.xhi - b.xlo + 1), std::vector<double>(std::size_t(b.yhi - b.ylo + 1), 0.0));
+  for (auto [k, v] : c) rows[std::size_t(k.first - b.xlo)][std::size_t(k.second - b.ylo)] = v;
+  return scalar2(0, 0, rows);
+}
+
+const std::vector<std::pair<int, int>> zwartpowell = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+

@@ -39,6 +39,12 @@ Mask1 hermite();
 Mask1 hat1();
 Mask1 cubic1();
 Mask1 daubechies4();
+// The Courant element (the three-direction linear box spline), the three-direction quartic box
+// spline, and the box spline of any directions (boxspline.h) as a scalar mask at the origin.
+Mask2 courant();
+Mask2 box4();
+Mask2 boxspline(const std::vector<std::pair<int, int>>& dirs);
+extern const std::vector<std::pair<int, int>> zwartpowell;  // e1, e2, e1 + e2, e1 - e2
 
 // A PhiatInt file: its box and the values of every record at its absolute point.
 struct PhiatInt {

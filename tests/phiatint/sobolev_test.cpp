@@ -62,12 +62,6 @@ struct ExponentCase {
   std::vector<std::string> matrix = {};  // a dilation matrix other than 2I
 };
 
-Mask2 courant() { return scalar2(0, 0, {{0, 0.5, 0.5}, {0.5, 1, 0.5}, {0.5, 0.5, 0}}); }
-Mask2 box4() {
-  return scaled(scalar2(0, 0, {{0, 0, 1, 2, 1}, {0, 2, 6, 6, 2}, {1, 6, 10, 6, 1}, {2, 6, 6, 2, 0}, {1, 2, 1, 0, 0}}),
-                1.0 / 16);
-}
-
 // The B-spline of order m: C(m, k) / 2^(m-1) on 0..m.
 Mask1 bspline(int m) {
   std::vector<double> a(std::size_t(m + 1));
@@ -78,17 +72,6 @@ Mask1 bspline(int m) {
   }
   return scalar1(0, a);
 }
-
-// The box spline of the directions as a mask file's content (boxspline.h).
-Mask2 boxspline(const std::vector<std::pair<int, int>>& dirs) {
-  const BoxCoefficients c = boxsplinecoefficients(dirs);
-  const BoxBounds b = boxbounds(c);
-  std::vector<std::vector<double>> rows(std::size_t(b.xhi - b.xlo + 1), std::vector<double>(std::size_t(b.yhi - b.ylo + 1), 0.0));
-  for (auto [k, v] : c) rows[std::size_t(k.first - b.xlo)][std::size_t(k.second - b.ylo)] = v;
-  return scalar2(0, 0, rows);
-}
-
-const std::vector<std::pair<int, int>> zwartpowell = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 
 Mask1 readmask1(const std::string& path, int r);
 

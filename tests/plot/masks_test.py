@@ -65,6 +65,21 @@ class Masks(unittest.TestCase):
         self.draws([os.path.join(d2, "hermhat_scaling.txt"), os.path.join(d2, "hermhat_wavelet.txt"),
                     "--r", "2", "--n", "6", "--2d", "--name", "hh"], ["hh_phi_psi0.png", "hh_phi_psi1.png"])
 
+    def test_a_dilation_matrix_drawn_on_its_lattice(self):
+        # The Zwart-Powell element under the quincunx, on the points M^-n j; M in the title.
+        with open(os.path.join(self.run, "zp_scaling.txt"), "w") as f:
+            f.write("0 1 0 1\n0 0 0.5\n0 1 0.5\n1 0 0.5\n1 1 0.5\n-1\n")
+        with open(os.path.join(self.run, "zp_wavelet.txt"), "w") as f:
+            f.write("0 1 0 1\n0 0 0.5\n0 1 -0.5\n1 0 -0.5\n1 1 0.5\n-1\n")
+        self.draws(["zp_scaling.txt", "zp_wavelet.txt", "--r", "1", "--n", "10", "--matrix", "1", "1", "1", "-1"],
+                   ["zp_phi_psi0.png"])
+        a = plot.maskarguments(["zp_scaling.txt", "zp_wavelet.txt", "--r", "1", "--n", "10",
+                                "--matrix", "1", "1", "1", "-1"])
+        self.assertEqual(a["matrix"], ((1, 1), (1, -1)))
+        with self.assertRaises(plot.Usage):
+            plot.maskarguments(["zp_scaling.txt", "zp_wavelet.txt", "--r", "1", "--n", "10", "--2d",
+                                "--matrix", "1", "1", "1", "-1"])
+
     def test_a_refused_mask_is_explained(self):
         # The analysis' reason and the dilation the sum fits, in this command's words; no
         # scratch file of the module named.

@@ -89,7 +89,9 @@ class Smoothmap(unittest.TestCase):
         saved, _ = self.draws("boxspline", {"w": "0:1:5"})
         self.assertAlmostEqual(saved["sobolev_exponent"][0], 1.5, places=9)
         self.assertAlmostEqual(saved["sobolev_exponent"][-1], 3.5, places=9)
-        self.assertTrue(np.isnan(saved["holder_lower"]).all())
+        # The 2-D Hölder exponent too: the Courant element 1, the quartic box spline 3.
+        self.assertAlmostEqual(saved["holder_lower"][0], 1.0, places=5)
+        self.assertAlmostEqual(saved["holder_lower"][-1], 3.0, places=5)
 
     def test_through_a_dask_scheduler(self):
         try:
