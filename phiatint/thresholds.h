@@ -63,6 +63,12 @@ inline constexpr double widebracket = 1e-3;
 // A singular value below this times the operators' size adds no direction to the invariant
 // closure of the difference stencils. holder_test Holder.RefusesWhatItCannotVouchFor.
 inline constexpr double holderranktolerance = 1e-9;
+// The restricted T_e must keep their subspace to this, relative to their size, else the closure
+// was cut short by rounding. holder_test Holder.RefusesWhatItCannotVouchFor.
+inline constexpr double holderleak = 1e-8;
+// A joint spectral radius within this of 1 counts as 1: no positive exponent (the Haar box).
+// holder_test Holder.RefusesWhatItCannotVouchFor.
+inline constexpr double holderatleastone = 1 - 1e-10;
 // The largest restricted space the search takes on. holder_test Holder.RefusesWhatItCannotVouchFor.
 inline constexpr int holdermaxdimension = 64;
 // Below this times the size of the restricted operators, rounding hides the joint spectral

@@ -41,4 +41,16 @@ Eigen::MatrixXd invariantclosure(const std::vector<Eigen::MatrixXd>& T, const Ei
   return Q;
 }
 
+Restriction restrictto(const std::vector<Eigen::MatrixXd>& T, const Eigen::MatrixXd& Q, double size) {
+  Restriction r;
+  double leak = 0;
+  for (const auto& Te : T) {
+    r.B.push_back(Q.transpose() * Te * Q);
+    leak = std::max(leak, (Te * Q - Q * r.B.back()).norm());
+    r.norm = std::max(r.norm, r.B.back().norm());
+  }
+  r.kept = leak <= holderleak * std::max(1.0, size);
+  return r;
+}
+
 }  // namespace phiatint

@@ -13,4 +13,14 @@ namespace phiatint {
 // SVD rank against holderranktolerance * size, phiatint/thresholds.h).
 Eigen::MatrixXd invariantclosure(const std::vector<Eigen::MatrixXd>& T, const Eigen::MatrixXd& S, double size);
 
+// The T_e restricted to the invariant subspace with orthonormal basis Q: B_e = Q^T T_e Q, with
+// the largest norm among them; kept false where some T_e Q leaves the span of Q by more than
+// holderleak * max(1, size) (the closure was cut short by rounding).
+struct Restriction {
+  std::vector<Eigen::MatrixXd> B;
+  double norm = 0;
+  bool kept = true;
+};
+Restriction restrictto(const std::vector<Eigen::MatrixXd>& T, const Eigen::MatrixXd& Q, double size);
+
 }  // namespace phiatint

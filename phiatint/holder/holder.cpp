@@ -106,19 +106,14 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
                 std::to_string(k);
     return h;
   }
-  Matrices B;
-  double leak = 0, restricted = 0;
-  for (const auto& Te : T) {
-    B.push_back(Q.transpose() * Te * Q);
-    leak = std::max(leak, (Te * Q - Q * B.back()).norm());
-    restricted = std::max(restricted, B.back().norm());
-  }
-  if (leak > 1e-8 * std::max(1.0, size)) {
+  const Restriction restricted = restrictto(T, Q, size);
+  if (!restricted.kept) {
     h.failure = "the differences do not span a space the T_e keep (rounding)";
     return h;
   }
+  const Matrices& B = restricted.B;
   // Within rounding of 1 counts as 1: phi is not Hölder continuous there (the Haar box).
-  const double atleastone = 1 - 1e-10;
+  const double atleastone = holderatleastone;
   const JsrBracket jsr = jsrbracket(B, atleastone);
   h.jsrlower = jsr.lower;
   h.jsrupper = jsr.upper;
@@ -131,7 +126,7 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
     return h;
   }
   h.computed = true;
-  const double floor = holderresolution * restricted;
+  const double floor = holderresolution * restricted.norm;
   if (jsr.upper <= floor) {
     h.lower = -logbase(floor, d);
     h.upper = std::numeric_limits<double>::infinity();

@@ -219,19 +219,14 @@ Holder holderexponent2d(const LatticeMask& P, int sumrules, bool stableshifts, c
                 " less " + std::to_string(polynomials);
     return h;
   }
-  Matrices B;
-  double leak = 0, restricted = 0;
-  for (const auto& Te : T) {
-    B.push_back(Q.transpose() * Te * Q);
-    leak = std::max(leak, (Te * Q - Q * B.back()).norm());
-    restricted = std::max(restricted, B.back().norm());
-  }
-  if (leak > 1e-8 * std::max(1.0, size)) {
+  const Restriction restricted = restrictto(T, Q, size);
+  if (!restricted.kept) {
     h.failure = "the differences do not span a space the T_e keep (rounding)";
     return h;
   }
+  const Matrices& B = restricted.B;
   // Within rounding of 1 counts as 1: phi is not Hölder continuous there (the box on the square).
-  const double atleastone = 1 - 1e-10;
+  const double atleastone = holderatleastone;
   const JsrBracket jsr = blockjsrbracket(B, atleastone);
   h.jsrlower = jsr.lower;
   h.jsrupper = jsr.upper;
@@ -247,7 +242,7 @@ Holder holderexponent2d(const LatticeMask& P, int sumrules, bool stableshifts, c
   const double logsigma = std::log(double(P.det())) / 2;
   auto exponent = [&](double x) { return -std::log(x) / logsigma; };
   h.computed = true;
-  const double floor = holderresolution * restricted;
+  const double floor = holderresolution * restricted.norm;
   if (jsr.upper <= floor) {
     h.lower = exponent(floor);
     h.upper = std::numeric_limits<double>::infinity();

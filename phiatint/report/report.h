@@ -1,7 +1,7 @@
 // The check of a scaling mask, printed as a short report: the sum of the mask and its
 // eigenvalues, the eigenvalue 1 of the operator T at the integer points, the next eigenvalues
 // of T and the sum rules their ladder shows, and a plain-words warning for every finding that
-// makes the cascade unreliable (spectrum.h says which eigenvalues the sum rules give T).
+// makes the cascade unreliable (values/operatoreigenvalues.h says which eigenvalues the sum rules give T).
 #pragma once
 
 #include <complex>
@@ -14,7 +14,7 @@
 #include "phiatint/holder/holder.h"
 #include "phiatint/values/intoperator.h"
 #include "phiatint/values/intvalues.h"
-#include "phiatint/values/spectrum.h"
+#include "phiatint/values/operatoreigenvalues.h"
 #include "phiatint/mask/masksum.h"
 #include "phiatint/mask/sumrules.h"
 #include "phiatint/sobolev/transition.h"

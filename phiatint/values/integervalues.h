@@ -5,7 +5,7 @@
 #include "phiatint/mask/masksum.h"
 #include "phiatint/values/intoperator.h"
 #include "phiatint/values/intvalues.h"
-#include "phiatint/values/spectrum.h"
+#include "phiatint/values/operatoreigenvalues.h"
 
 namespace phiatint {
 

@@ -29,8 +29,8 @@ except ImportError as e:
 import numpy as np  # noqa: E402
 
 
-def linspace(spec):
-    lo, hi, n = spec.split(":")
+def linspace(points):
+    lo, hi, n = points.split(":")
     return np.linspace(float(lo), float(hi), int(n))
 
 

@@ -1,4 +1,4 @@
-#include "phiatint/values/spectrum.h"
+#include "phiatint/values/operatoreigenvalues.h"
 
 #include <cmath>
 
