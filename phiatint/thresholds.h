@@ -54,6 +54,22 @@ inline constexpr double perturbation = 1;
 inline constexpr int maxraises = 8;
 inline constexpr int maxsteps = 64;
 
+// The decision of what T^n v0 reaches taken again in 60 digits (sobolev/exactreach.h): for masks
+// whose coefficients are dyadic rationals of at most exactbits significant bits, on at most
+// exactmaxunknowns symmetric unknowns. Newton steps (at most exactsteps) refine the eigenpair at 1
+// and the left invariant subspaces until their residuals are below exactresidual (relative to
+// the scale); a distance below exactzero, or within exactmargin of the subspace's own error (its
+// residual over the gap to the eigenvalues in front), is zero; an eigenvalue nearest 1 farther
+// than exactonetolerance from it is not 1.
+// neardegenerate_test NearDegenerate.PerturbedHermitePairKeepsOneSumRule, NearDegenerate.CosetSumsApart.
+inline constexpr int exactbits = 41;
+inline constexpr long long exactmaxunknowns = 400;
+inline constexpr int exactsteps = 10;
+inline constexpr double exactresidual = 1e-52;
+inline constexpr double exactzero = 1e-45;
+inline constexpr double exactmargin = 1e6;
+inline constexpr double exactonetolerance = 1e-45;
+
 // --- The Hölder exponent (holder/) ---
 
 // A closed bracket agrees to this; its line is one number. holder_test Holder.BracketsHoldTheKnownExponents.

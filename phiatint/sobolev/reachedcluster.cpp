@@ -17,10 +17,7 @@ namespace {
 
 using C = std::complex<double>;
 
-struct Cluster {
-  double lo, hi, modulus;  // the moduli it holds, and their mean
-  std::size_t first, last;  // its place among the moduli sorted by decreasing size
-};
+}  // namespace
 
 std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor) {
   std::vector<double> mod(std::size_t(diag.size()));
@@ -39,6 +36,8 @@ std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor) {
   }
   return out;
 }
+
+namespace {
 
 // The relative distances of x from the invariant subspaces of U left in front as the clusters
 // (their places among the sorted moduli of this form) are moved behind, one at a time.
@@ -65,6 +64,17 @@ struct Distances {
     return c.tail(U.rows() - end).norm() / norm;
   }
 };
+
+// Where the perturbed form moves the cluster reached by more than resolvedchange, rho is a bound.
+void resolve(const SchurForm& g, const Cluster& k, Reach& out) {
+  double moved = 0;
+  for (std::size_t i = k.first; i < k.last; ++i) moved += g.sorted[i];
+  moved /= double(k.last - k.first);
+  if (std::fabs(moved - out.rho) > resolvedchange * out.rho) {
+    out.kind = ReachKind::unresolved;
+    out.rho = std::max(out.rho, moved) + 10 * std::fabs(moved - out.rho);
+  }
+}
 
 }  // namespace
 
@@ -106,6 +116,7 @@ Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, do
   Reach out;
   double seen = noise;  // the largest distance passed in the form of T, at least the noise
   for (const Cluster& k : cl) {
+    out.cluster = std::size_t(&k - cl.data());
     const double a = d.pass(k), b = e.pass(k);
     const double level = std::max(noise, std::fabs(a - b));
     // A distance in the form of T (whose rounding is that of the computation) far above every one
@@ -124,17 +135,25 @@ Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, do
       out.rho = std::max(k.hi, g.sorted[k.first]);
       return out;
     }
-    double moved = 0;
-    for (std::size_t i = k.first; i < k.last; ++i) moved += g.sorted[i];
-    moved /= double(k.last - k.first);
-    if (std::fabs(moved - out.rho) > resolvedchange * out.rho) {
-      out.kind = ReachKind::unresolved;
-      out.rho = std::max(out.rho, moved) + 10 * std::fabs(moved - out.rho);
-    }
+    resolve(g, k, out);
     return out;
   }
   out.kind = ReachKind::belowfloor;
   out.rho = floor;
+  out.cluster = cl.size();
+  return out;
+}
+
+Reach reachedat(const SchurForm& g, const std::vector<Cluster>& cl, std::size_t k, double floor) {
+  Reach out;
+  out.cluster = k;
+  if (k == cl.size()) {
+    out.kind = ReachKind::belowfloor;
+    out.rho = floor;
+    return out;
+  }
+  out.rho = cl[k].modulus;
+  resolve(g, cl[k], out);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "phiatint/sobolev/autocorrelation.h"
+#include "phiatint/sobolev/exactreach.h"
 #include "phiatint/linalg/balancing.h"
 #include "phiatint/mask/dilationmatrix.h"
 #include "phiatint/values/intoperator.h"
@@ -88,6 +89,7 @@ struct Operator {
   Eigen::VectorXd D;
   double scale = 0;
   SchurForm f;
+  ExactHandle exact;  // T in extended precision, where the coefficients are exact and T small enough
 };
 
 // The eigenvalues at 1 and the largest modulus besides; the distance from 1 of the nearest
@@ -278,6 +280,56 @@ double roundeddown(double x) {
   return y;
 }
 
+// The double decision taken again in extended precision where it can be: where that finds
+// another cluster reached, or decides what rounding hid, its decision stands.
+Reach redecided(const Operator& op, const SchurForm& g, const Reach& got, const Sobolev& s, int K) {
+  if (!op.exact) return got;
+  const std::vector<Cluster> cl = clusters(op.f.U.diagonal(), s.floor);
+  const ExactReach e = exactreach(*op.exact, op.f, cl, s.stable, K);
+  if (!e.decided || (e.cluster == got.cluster && got.kind != ReachKind::noisy)) return got;
+  Reach out = reachedat(g, cl, e.cluster, s.floor);
+  out.inside = e.inside;
+  out.below = e.cluster > 0 && e.cluster <= cl.size() ? cl[e.cluster - 1].lo : 0;
+  out.outside = e.distance;
+  out.extended = true;
+  return out;
+}
+
+// Where the coefficients are exact: T in extended precision, and its eigenvalue nearest 1
+// decided there. "" or why there is no exponent.
+std::string exactoperatorandone(const LatticeMask& P, Operator& op, Sobolev& s) {
+  if (s.atone != 1 || !exactcoefficients(P) || s.symmetricunknowns > exactmaxunknowns) return "";
+  op.exact = exactoperator(P, s.window, op.S, op.D, op.f);
+  const ExactOne one = exactone(*op.exact);
+  if (!one.converged || std::fabs(one.offset) <= exactonetolerance) return "";
+  s.atone = 0;
+  s.converges = false;
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "T has no eigenvalue 1 on the symmetric sequences: its eigenvalue nearest 1 is 1 %c %.3g (in 60 digits), "
+                "so phi has no autocorrelation in L2",
+                one.offset < 0 ? '-' : '+', std::fabs(one.offset));
+  return text;
+}
+
+// A simple eigenvalue near 1 whose distance from 1 is far above what rounding moves it by (the
+// change between the Schur forms of T and of T perturbed, at least the unit roundoff times the
+// scale) is not 1. "" or why there is no exponent.
+std::string nearone(const Operator& op, const SchurForm& g, Sobolev& s) {
+  if (s.atone != 1) return "";
+  const C one = op.f.U(0, 0), moved = g.U(0, 0);
+  const double offset = std::abs(one - 1.0), noise = std::max(std::abs(one - moved), epsilon * op.scale);
+  if (!(offset > reachmargin * noise)) return "";
+  s.atone = 0;
+  s.converges = false;
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "T has no eigenvalue 1 on the symmetric sequences: its eigenvalue nearest 1 is %.3g from 1, and "
+                "rounding moves it by %.3g, so phi has no autocorrelation in L2",
+                offset, noise);
+  return text;
+}
+
 // For K = firstK, firstK + 1, ...: v0, what T^n v0 reaches, and nu = min(K, -log rho / (2 log sigma)),
 // K raised while nu comes out at K - 1/4 or more.
 void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const LatticeSequence& start,
@@ -303,12 +355,13 @@ void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const 
     s.K = K;
     s.steps = v.steps;
     s.noise = v.noise;
-    const Reach got = reach(op.f, g, v.x, s.floor, v.noise);
+    const Reach got = redecided(op, g, reach(op.f, g, v.x, s.floor, v.noise), s, K);
     s.rho = s.reached = got.rho;
     s.inside = got.inside;
     s.below = got.below;
     s.outside = got.outside;
     s.reach = got.kind;
+    s.extended = got.extended;
     s.state = got.kind == ReachKind::reached ? SobolevState::exact : SobolevState::bound;
     s.reason = got.kind == ReachKind::belowfloor   ? "rho lies below what double precision resolves"
                : got.kind == ReachKind::unresolved ? "rounding decides the eigenvalues near rho"
@@ -320,6 +373,7 @@ void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const 
     if (K == firstK + maxraises) s.state = SobolevState::bound, s.reason = "K stops at " + std::to_string(K);
   }
   if (s.state == SobolevState::bound) s.exponent = roundeddown(s.exponent);
+  if (s.exponent == 0) s.exponent = 0;  // no "-0.000000"
 }
 
 }  // namespace
@@ -359,6 +413,10 @@ Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules) 
   s.state = SobolevState::none;
   s.reason = noexponent(P, sum, s);
   if (!s.reason.empty()) return s;
+  const SchurForm g = schurform(perturbed(op.B));
+  s.reason = exactoperatorandone(P, op, s);
+  if (s.reason.empty() && !op.exact) s.reason = nearone(op, g, s);
+  if (!s.reason.empty()) return s;
   Autocorrelation a = s.atone == 1 ? simpleautocorrelation(op, s, gap) : multipleautocorrelation(P, op, s, gap);
   if (!a.none.empty()) {
     s.reason = a.none;
@@ -368,7 +426,6 @@ Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules) 
   if (!s.reason.empty()) return s;
 
   s.floor = sobolevresolution * op.scale;
-  const SchurForm g = schurform(perturbed(op.B));
   double starterror = 0;
   const LatticeSequence start = startsequence(a, s, P.r, starterror);
   raiseK(P, op, g, start, starterror, s);
