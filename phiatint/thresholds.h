@@ -46,6 +46,13 @@ inline constexpr double clustergap = 1e-3;
 // rho's cluster may move by this much (relative) between the Schur forms of T and of T
 // perturbed; more, and rho is a bound. sobolev_test Exponents.HighOrderSplinesBoundedHonestly.
 inline constexpr double resolvedchange = 1e-3;
+// A cluster reached whose moduli give exponents further apart than this (the last digit printed)
+// gives a bound; an exponent above the sum rules by more is one rounding hid a component from.
+// neardegenerate_test NearDegenerate.RoundedPerturbationsBoundedBySumRules.
+inline constexpr double exponentresolution = 5e-7;
+// A modulus within this (relative) of sigma^-k is the eigenvalue that a sum rule brings.
+// neardegenerate_test NearDegenerate.RoundedPerturbationsBoundedBySumRules.
+inline constexpr double polynomialeigenvalue = 1e-6;
 // The perturbation of the second Schur form, in unit roundoffs (relative to the norm).
 // sobolev_test Exponents.KnownValue.
 inline constexpr double perturbation = 1;
@@ -63,6 +70,8 @@ inline constexpr int maxsteps = 64;
 // than exactonetolerance from it is not 1.
 // neardegenerate_test NearDegenerate.PerturbedHermitePairKeepsOneSumRule, NearDegenerate.CosetSumsApart.
 inline constexpr int exactbits = 41;
+// The clusters of the extended decision are separated by this relative gap, finer than clustergap.
+inline constexpr double exactclustergap = 1e-7;
 inline constexpr long long exactmaxunknowns = 400;
 inline constexpr int exactsteps = 10;
 inline constexpr double exactresidual = 1e-52;

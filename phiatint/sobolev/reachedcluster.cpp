@@ -19,14 +19,14 @@ using C = std::complex<double>;
 
 }  // namespace
 
-std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor) {
+std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor, double gap) {
   std::vector<double> mod(std::size_t(diag.size()));
   for (Eigen::Index i = 0; i < diag.size(); ++i) mod[std::size_t(i)] = std::abs(diag(i));
   std::sort(mod.begin(), mod.end(), std::greater<double>());
   std::vector<Cluster> out;
   std::size_t start = 0;
   for (std::size_t i = 1; i <= mod.size(); ++i) {
-    const bool end = i == mod.size() || mod[i] < floor || mod[i] < mod[i - 1] * (1 - clustergap);
+    const bool end = i == mod.size() || mod[i] < floor || mod[i] < mod[i - 1] * (1 - gap);
     if (!end) continue;
     double sum = 0;
     for (std::size_t k = start; k < i; ++k) sum += mod[k];
@@ -111,7 +111,7 @@ Eigen::MatrixXd perturbed(const Eigen::MatrixXd& B) {
 // the invariant subspace of the eigenvalues left in front is measured in both forms. The noise
 // of a distance is the larger of the rounding in v0 and the change between the forms.
 Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, double floor, double noise) {
-  const std::vector<Cluster> cl = clusters(f.U.diagonal(), floor);
+  const std::vector<Cluster> cl = clusters(f.U.diagonal(), floor, clustergap);
   Distances d(f, x), e(g, x);
   Reach out;
   double seen = noise;  // the largest distance passed in the form of T, at least the noise
@@ -129,6 +129,8 @@ Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, do
       continue;
     }
     out.rho = k.modulus;
+    out.lo = k.lo;
+    out.hi = k.hi;
     out.outside = a;
     if (std::min(a, b) < reachmargin * level) {
       out.kind = ReachKind::noisy;
@@ -153,6 +155,8 @@ Reach reachedat(const SchurForm& g, const std::vector<Cluster>& cl, std::size_t 
     return out;
   }
   out.rho = cl[k].modulus;
+  out.lo = cl[k].lo;
+  out.hi = cl[k].hi;
   resolve(g, cl[k], out);
   return out;
 }

@@ -35,7 +35,8 @@ struct Cluster {
 };
 
 // The clusters of the diagonal's moduli from the top, down to floor.
-std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor);
+// gap: the relative gap between neighbours that separates clusters.
+std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor, double gap);
 
 enum class ReachKind {
   reached,     // rho is the modulus of the cluster reached
@@ -51,6 +52,7 @@ struct Reach {
   double below = 0;         // ... the least modulus of that cluster (0: none passed)
   double outside = 0;       // its distance from the subspace below the cluster reached
   std::size_t cluster = 0;  // the cluster reached among clusters(): the count where none is
+  double lo = 0, hi = 0;    // the least and greatest modulus in the cluster reached
   bool extended = false;    // decided in extended precision (exactreach.h)
 };
 

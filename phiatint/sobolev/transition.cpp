@@ -284,10 +284,13 @@ double roundeddown(double x) {
 // another cluster reached, or decides what rounding hid, its decision stands.
 Reach redecided(const Operator& op, const SchurForm& g, const Reach& got, const Sobolev& s, int K) {
   if (!op.exact) return got;
-  const std::vector<Cluster> cl = clusters(op.f.U.diagonal(), s.floor);
+  const std::vector<Cluster> cl = clusters(op.f.U.diagonal(), s.floor, exactclustergap);
   const ExactReach e = exactreach(*op.exact, op.f, cl, s.stable, K);
-  if (!e.decided || (e.cluster == got.cluster && got.kind != ReachKind::noisy)) return got;
+  if (!e.decided) return got;
   Reach out = reachedat(g, cl, e.cluster, s.floor);
+  // The same decision as in double, to the digits printed: that one stands.
+  if (out.kind == got.kind && got.kind != ReachKind::noisy && std::fabs(out.rho - got.rho) <= 1e-10 * got.rho)
+    return got;
   out.inside = e.inside;
   out.below = e.cluster > 0 && e.cluster <= cl.size() ? cl[e.cluster - 1].lo : 0;
   out.outside = e.distance;
@@ -330,6 +333,42 @@ std::string nearone(const Operator& op, const SchurForm& g, Sobolev& s) {
   return text;
 }
 
+// How far apart the exponents that the moduli of the cluster reached give.
+double clusterspread(const Reach& got, const Sobolev& s) {
+  return std::log(got.hi / got.lo) / (2 * std::log(s.sigma));
+}
+
+// In one dimension with r = 1 and stable shifts, m >= 0 sum rules bound the exponent by m (polynomial
+// reproduction), and w * (delta I) avoids the eigenvalues sigma^-k, k < 2m, that they bring. An
+// exponent above m says that rounding hid a component of v0: rho is at most the largest modulus
+// besides those, so the exponent is at least what that gives, and at most m.
+void boundbysumrules(const LatticeMask& P, Sobolev& s) {
+  if (P.dims != 1 || P.r != 1 || !s.stable || s.extended || s.state == SobolevState::none) return;
+  if (!(s.exponent > s.sumrules + exponentresolution)) return;
+  std::vector<double> mod;
+  for (Eigen::Index i = 0; i < s.eigenvalues.size(); ++i) mod.push_back(std::abs(s.eigenvalues(i)));
+  for (int k = 0; k < 2 * s.sumrules; ++k) {
+    const double p = std::pow(s.sigma, -k);
+    std::size_t best = mod.size();
+    for (std::size_t i = 0; i < mod.size(); ++i)
+      if (std::fabs(mod[i] - p) <= polynomialeigenvalue * p && (best == mod.size() || std::fabs(mod[i] - p) < std::fabs(mod[best] - p)))
+        best = i;
+    if (best < mod.size()) mod.erase(mod.begin() + long(best));
+  }
+  // The largest modulus left, raised past its own rounding.
+  const double mu = (1 + polynomialeigenvalue) * (mod.empty() ? s.floor : std::max(*std::max_element(mod.begin(), mod.end()), s.floor));
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "with stable shifts and %d sum rules the exponent is at most %d, so rounding hides what T^n v0 reaches; "
+                "rho is at most %.10g, the largest modulus besides the eigenvalues the sum rules bring",
+                s.sumrules, s.sumrules, mu);
+  s.state = SobolevState::bound;
+  s.reach = ReachKind::noisy;
+  s.rho = mu;
+  s.reason = text;
+  s.exponent = std::min(double(s.sumrules), -std::log(mu) / (2 * std::log(s.sigma)));
+}
+
 // For K = firstK, firstK + 1, ...: v0, what T^n v0 reaches, and nu = min(K, -log rho / (2 log sigma)),
 // K raised while nu comes out at K - 1/4 or more.
 void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const LatticeSequence& start,
@@ -367,13 +406,27 @@ void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const 
                : got.kind == ReachKind::unresolved ? "rounding decides the eigenvalues near rho"
                : got.kind == ReachKind::noisy      ? "rounding hides whether T^n v0 reaches the eigenvalues from there down"
                                                    : "";
+    if (got.kind == ReachKind::reached && !got.extended && clusterspread(got, s) > exponentresolution) {
+      // The cluster's moduli give exponents further apart than those printed: rho is at most its greatest.
+      char text[300];
+      std::snprintf(text, sizeof text,
+                    "the eigenvalues of the cluster reached have moduli from %.10g to %.10g, and rounding does not tell "
+                    "which of them T^n v0 reaches",
+                    got.lo, got.hi);
+      s.state = SobolevState::bound;
+      s.reach = ReachKind::noisy;
+      s.rho = got.hi;
+      s.reason = text;
+    }
     const double nu = -std::log(s.rho) / (2 * std::log(s.sigma));
     s.exponent = std::min(double(K), nu);
     if (s.exponent < K - 0.25) break;
     if (K == firstK + maxraises) s.state = SobolevState::bound, s.reason = "K stops at " + std::to_string(K);
   }
+  boundbysumrules(P, s);
   if (s.state == SobolevState::bound) s.exponent = roundeddown(s.exponent);
-  if (s.exponent == 0) s.exponent = 0;  // no "-0.000000"
+  // rho within rounding of 1: an exponent of 0 printed without the sign of its rounding.
+  if (s.state == SobolevState::exact && std::fabs(s.exponent) < 5e-7) s.exponent = 0;
 }
 
 }  // namespace

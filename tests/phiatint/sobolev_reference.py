@@ -280,7 +280,10 @@ def sobolev(lo, hi, r, mats, d, rules, maxK=40):
     dec = Decomposition(op)
     K = max(1, rules + 1)
     Phi, why = autocorrelation(op, dec, K)
-    if Phi is None:
+    if why == "no eigenvalue 1":
+        # phi is not in L2; the band energies of w * (delta I) still grow like rho^n
+        Phi = {0: mp.eye(r)}
+    elif Phi is None:
         return None, why
     while K <= maxK:
         v0 = op.tovector(bring(op, differenced(Phi, K, r)))
