@@ -19,6 +19,8 @@ not exceed it; "Sum rules of order N" must be N (or "N at least" at most N).
 
   sobolev_reference.py check PHIATINT FILE r d      one mask; prints the comparison
   sobolev_reference.py sample PHIATINT COUNT SEED    COUNT random and near-degenerate masks
+  sobolev_reference.py fixtures PHIATINT             the masks of the issue's table, each with
+                                                     the value the reference must find
 """
 import os
 import random
@@ -86,10 +88,26 @@ def lefteigenvector(mats, r, d):
     return y / y[big]
 
 
+def scalarsumrules(lo, mats, d, most):
+    """r = 1: the moments sum_k P_k e^(-i k eta) (k - c)^j at eta = 2 pi g / d, g != 0, vanish for
+    j < m (c the support's middle), each against the same sum over magnitudes."""
+    c = lo + mpf(len(mats) - 1) / 2
+    for m in range(most):
+        size = sum(abs(P[0, 0]) * abs(lo + i - c) ** m for i, P in enumerate(mats))
+        for g in range(1, d):
+            eta = 2 * mp.pi * g / d
+            mom = sum(P[0, 0] * mpmath.exp(-1j * (lo + i - c) * eta) * (lo + i - c) ** m for i, P in enumerate(mats))
+            if abs(mom) > ZERO * size:
+                return m
+    return most
+
+
 def sumrules(lo, mats, r, d, most=40):
     y = lefteigenvector(mats, r, d)
     if y is None:
         return 0
+    if r == 1:
+        return scalarsumrules(lo, mats, d, most)
     etas = [2 * mp.pi * g / d for g in range(d)]
     D = {}
     size = sum(abs(x) for P in mats for x in P) + 1
@@ -130,6 +148,7 @@ def sumrules(lo, mats, r, d, most=40):
             AH = A.H
             try:
                 x = mp.lu_solve(AH * A, AH * bb)
+                x += mp.lu_solve(AH * A, AH * (bb - A * x))  # one step of refinement
             except ZeroDivisionError:
                 x = mp.qr_solve(A, bb)[0]
             res = mp.norm(A * x - bb)
@@ -450,7 +469,76 @@ def samplemasks(count, seed):
     return out
 
 
+def daubechies(N):
+    """The Daubechies filter of N vanishing moments, summing to 2, by spectral factorisation."""
+    c = [mpmath.binomial(N - 1 + k, k) for k in range(N)]
+    ys = mpmath.polyroots(c[::-1], maxsteps=500, extraprec=400) if N > 1 else []
+    p = [mpf(1)]
+    for _ in range(N):
+        p = polymul(p, [mpf(0.5), mpf(0.5)])
+    for y in ys:
+        b = 2 - 4 * y
+        z = (b + mpmath.sqrt(b * b - 4)) / 2
+        if abs(z) >= 1:
+            z = (b - mpmath.sqrt(b * b - 4)) / 2
+        p = polymul(p, [-z, mpf(1)])
+    s = sum(p)
+    return [mpmath.re(2 * x / s) for x in p]
+
+
+def fixtures():
+    """(name, lo, coefficients, r, d, reference Sobolev exponent or None, sum rules, Sobolev too)."""
+    def pm(*fs):
+        p = [mpf(1)]
+        for f in fs:
+            p = polymul(p, [mpf(x) for x in f])
+        return p
+    b3 = [mpf(x) / 8 for x in (1, 4, 6, 4, 1)]
+    two = pm((1, 0, -1), (1, 1), (1, 0.5))
+    one = pm((1, 0, -1), (1, 0.5)) + [mpf(0)]
+    out = [("B3 + 2^-14, two sum rules", 0, [a + mpf(2) ** -14 * b for a, b in zip(b3, two)], 1, 2, 2, 2, True),
+           ("B3 + 2^-13, one sum rule", 0, [a + mpf(2) ** -13 * b for a, b in zip(b3, one)], 1, 2, 1, 1, True),
+           ("B4(x/2)", 0, [mpf(x) for x in (0.125, 0, 0.5, 0, 0.75, 0, 0.5, 0, 0.125)], 1, 2, 3.5, 0, True),
+           ("hat(x/3) at dilation 2", 0, [mpf(x) for x in (0.5, 0, 0, 1, 0, 0, 0.5)], 1, 2, 1.5, 2, True),
+           ("box on [0,3] at dilation 2", 0, [mpf(1), 0, 0, mpf(1)], 1, 2, 0.5, 1, True)]
+    lo, c = hermite()
+    c[0][1][0] += 2.0 ** -27
+    out.append(("Hermite + 2^-27, one sum rule", lo, [[[mpf(x) for x in row] for row in m] for m in c], 2, 2, 1, 1,
+                True))
+    out.append(("db15", 0, daubechies(15), 1, 2, None, 15, False))
+    return out
+
+
 def main(argv):
+    if len(argv) >= 3 and argv[1] == "fixtures":
+        failures = 0
+        with tempfile.TemporaryDirectory() as tmp:
+            for name, lo, c, r, d, value, rules, sobolevtoo in fixtures():
+                path = os.path.join(tmp, "mask.txt")
+                writemask(path, lo, c, r)
+                ideal = [mp.matrix([[x]]) if r == 1 else mp.matrix(x) for x in c]
+                lo_, hi_, _, _ = readmask(path)
+                got = sumrules(lo, ideal, r, d)
+                bad = [] if got == rules else ["%s: the reference finds %d sum rules, not %d" % (name, got, rules)]
+                line = ""
+                if sobolevtoo:
+                    more, line, _, ref = compare(argv[2], path, r, d, name, ideal)
+                    bad += more
+                    if ref is None or abs(ref - value) > 1e-6:
+                        bad.append("%s: the reference finds %s, not %s" % (name, ref, value))
+                else:
+                    status, out = runphiatint(argv[2], path, r, d)
+                    m = re.search(r"Sum rules of order (\d+)", out)
+                    line = m.group(0) if m else "no sum rules line"
+                    if not m or int(m.group(1)) != rules:
+                        bad.append("%s: %s, the reference %d" % (name, line, rules))
+                print("%-32s %s" % (name, line))
+                for b in bad:
+                    print("CONTRADICTED: " + b)
+                failures += len(bad)
+        print("%d contradicted" % failures)
+        return 1 if failures else 0
+
     if len(argv) >= 5 and argv[1] == "check":
         bad, line, rules, ref = compare(argv[2], argv[3], int(argv[4]), int(argv[5]))
         print("%s | sum rules %d | reference %s" % (line, rules, mpmath.nstr(ref, 12) if ref is not None else "-"))
