@@ -21,6 +21,17 @@ using Real = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<
 using RVec = std::vector<Real>;
 using C = std::complex<double>;
 
+// Columns (re, im) in 60 digits.
+struct Basis {
+  std::vector<RVec> re, im;
+};
+
+struct LeftSubspace {
+  Basis Y;            // orthonormal
+  bool converged = false;
+  double error = 0;   // its residual over the gap to the other eigenvalues
+};
+
 struct ExactOperator {
   const LatticeMask* P = nullptr;
   const Window* w = nullptr;
@@ -32,6 +43,7 @@ struct ExactOperator {
   RVec phi;             // the eigenvector nearest 1 (balanced symmetric coordinates)
   Real lambda = 0;
   bool converged = false;
+  std::map<std::pair<double, double>, LeftSubspace> subspaces;  // by the moduli of their clusters
 };
 
 void ExactOperatorDeleter::operator()(ExactOperator* op) const { delete op; }
@@ -225,32 +237,9 @@ void refineone(ExactOperator& op, const SchurForm& f) {
   op.lambda = lambda;
 }
 
-// An orthonormal basis (modified Gram-Schmidt, twice) of the columns (re, im) in 60 digits.
-struct Basis {
-  std::vector<RVec> re, im;
-};
+void orthonormalizelast(Basis& Z, std::size_t count);
 
-void orthonormalize(Basis& Y) {
-  const std::size_t m = Y.re.size(), n = m ? Y.re[0].size() : 0;
-  for (int pass = 0; pass < 2; ++pass)
-    for (std::size_t j = 0; j < m; ++j) {
-      for (std::size_t l = 0; l < j; ++l) {
-        Real dr = 0, di = 0;  // <y_l, y_j> = y_l^* y_j
-        for (std::size_t i = 0; i < n; ++i) {
-          dr += Y.re[l][i] * Y.re[j][i] + Y.im[l][i] * Y.im[j][i];
-          di += Y.re[l][i] * Y.im[j][i] - Y.im[l][i] * Y.re[j][i];
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-          Y.re[j][i] -= dr * Y.re[l][i] - di * Y.im[l][i];
-          Y.im[j][i] -= dr * Y.im[l][i] + di * Y.re[l][i];
-        }
-      }
-      Real s = 0;
-      for (std::size_t i = 0; i < n; ++i) s += Y.re[j][i] * Y.re[j][i] + Y.im[j][i] * Y.im[j][i];
-      s = sqrt(s);
-      for (std::size_t i = 0; i < n; ++i) Y.re[j][i] /= s, Y.im[j][i] /= s;
-    }
-}
+void orthonormalize(Basis& Y) { orthonormalizelast(Y, Y.re.size()); }
 
 // The left invariant subspace of the m eigenvalues moved to the back of the form (U, Q):
 // Y with B^* Y = Y N, refined from Q's last m columns. Returns the residual |B^* Y - Y N|
@@ -327,6 +316,53 @@ double leftsubspace(const ExactOperator& op, const Eigen::MatrixXcd& U, const Ei
   }
   orthonormalize(Y);
   return std::numeric_limits<double>::infinity();
+}
+
+// The left invariant subspace of one cluster: the cluster moved behind every other eigenvalue of
+// f, Y refined there; its error, about the residual over the gap to the others. Kept in op for
+// the next K.
+const LeftSubspace& clustersubspace(ExactOperator& op, const SchurForm& f, const Cluster& k) {
+  const double lo = f.sorted[k.last - 1], hi = f.sorted[k.first];
+  const auto key = std::make_pair(lo, hi);
+  const auto found = op.subspaces.find(key);
+  if (found != op.subspaces.end()) return found->second;
+  Eigen::MatrixXcd U = f.U, Q = f.Q;
+  Eigen::Index end = U.rows();
+  for (Eigen::Index p = end - 1; p >= 0; --p) {
+    const double mod = std::abs(U(p, p));
+    if (mod >= lo && mod <= hi) movedown(U, p, --end, &Q, nullptr);
+  }
+  double gap = std::numeric_limits<double>::infinity();
+  for (Eigen::Index i = 0; i < end; ++i)
+    for (Eigen::Index j = end; j < U.rows(); ++j) gap = std::min(gap, std::abs(U(i, i) - U(j, j)));
+  LeftSubspace left;
+  const double residual = leftsubspace(op, U, Q, U.rows() - end, left.Y);
+  left.converged = residual <= exactresidual;
+  left.error = residual * todouble(op.scale) / std::max(gap, 1e-300);
+  return op.subspaces.emplace(key, std::move(left)).first->second;
+}
+
+// Orthonormalizes the last count columns of Z against the others and among themselves.
+void orthonormalizelast(Basis& Z, std::size_t count) {
+  const std::size_t m = Z.re.size(), n = m ? Z.re[0].size() : 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t j = m - count; j < m; ++j) {
+      for (std::size_t l = 0; l < j; ++l) {
+        Real dr = 0, di = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+          dr += Z.re[l][i] * Z.re[j][i] + Z.im[l][i] * Z.im[j][i];
+          di += Z.re[l][i] * Z.im[j][i] - Z.im[l][i] * Z.re[j][i];
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+          Z.re[j][i] -= dr * Z.re[l][i] - di * Z.im[l][i];
+          Z.im[j][i] -= dr * Z.im[l][i] + di * Z.re[l][i];
+        }
+      }
+      Real s = 0;
+      for (std::size_t i = 0; i < n; ++i) s += Z.re[j][i] * Z.re[j][i] + Z.im[j][i] * Z.im[j][i];
+      s = sqrt(s);
+      for (std::size_t i = 0; i < n; ++i) Z.re[j][i] /= s, Z.im[j][i] /= s;
+    }
 }
 
 // |Y^* x| / |x|.
@@ -412,28 +448,26 @@ ExactOne exactone(const ExactOperator& op) {
   return {op.converged, todouble(op.lambda - 1)};
 }
 
-ExactReach exactreach(const ExactOperator& op, const SchurForm& f, const std::vector<Cluster>& cl, bool stable, int K) {
+ExactReach exactreach(ExactOperator& op, const SchurForm& f, const std::vector<Cluster>& cl, bool stable, int K) {
   ExactReach out;
   if (!op.converged) return out;
   const RVec x = exactv0(op, stable, K);
-  Eigen::MatrixXcd U = f.U, Q = f.Q;
-  Eigen::Index end = U.rows();
+  // The left invariant subspace of the clusters passed is the sum of theirs, one cluster at a
+  // time (each moved behind all the others); an orthonormal basis Z of the sum grows with them.
+  Basis Z;
+  double error = 0;
   for (std::size_t c = 0; c < cl.size(); ++c) {
-    const double lo = f.sorted[cl[c].last - 1], hi = f.sorted[cl[c].first];
-    for (Eigen::Index p = end - 1; p >= 0; --p) {
-      const double mod = std::abs(U(p, p));
-      if (mod >= lo && mod <= hi) movedown(U, p, --end, &Q, nullptr);
+    const LeftSubspace& left = clustersubspace(op, f, cl[c]);
+    if (!left.converged) return out;
+    error = std::max(error, left.error);
+    for (std::size_t j = 0; j < left.Y.re.size(); ++j) {
+      Z.re.push_back(left.Y.re[j]);
+      Z.im.push_back(left.Y.im[j]);
     }
-    // Every eigenvalue behind: the gap to those in front bounds how well Y is determined.
-    double gap = std::numeric_limits<double>::infinity();
-    for (Eigen::Index i = 0; i < end; ++i)
-      for (Eigen::Index j = end; j < U.rows(); ++j) gap = std::min(gap, std::abs(U(i, i) - U(j, j)));
-    Basis Y;
-    const double residual = leftsubspace(op, U, Q, U.rows() - end, Y);
-    if (!(residual <= exactresidual)) return out;
-    const double d = distance(Y, x);
-    // Y is off by about its residual over the gap; a distance within exactmargin of that is zero.
-    const double zero = std::max(exactzero, exactmargin * residual * todouble(op.scale) / std::max(gap, 1e-300));
+    orthonormalizelast(Z, left.Y.re.size());
+    const double d = distance(Z, x);
+    // A distance within exactmargin of the subspaces' own error is zero.
+    const double zero = std::max(exactzero, exactmargin * error);
     if (d > zero) {
       out.decided = true;
       out.cluster = c;

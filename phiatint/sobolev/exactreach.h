@@ -52,7 +52,8 @@ struct ExactReach {
   double inside = 0;      // the largest distance before it (each zero to 60 digits)
 };
 
-// cl the clusters of f (clusters()), v0 = w * (delta I) (stable) or w * Phi, w of order 2K.
-ExactReach exactreach(const ExactOperator& op, const SchurForm& f, const std::vector<Cluster>& cl, bool stable, int K);
+// cl the clusters of f (clusters()), v0 = w * (delta I) (stable) or w * Phi, w of order 2K. The
+// clusters' left invariant subspaces are kept in op for the next K.
+ExactReach exactreach(ExactOperator& op, const SchurForm& f, const std::vector<Cluster>& cl, bool stable, int K);
 
 }  // namespace phiatint
