@@ -112,20 +112,18 @@ py::object phiatint2d(const py::object& mask, int r, const std::vector<int>& mat
 
 py::object phiatint1d(const py::object& mask, int r, int d) { return analysed(phiatintinput1d(mask, r, d)); }
 
-// A number as the program's command line has it, for its checks and their messages.
-std::string word(int v) { return std::to_string(v); }
-
 }  // namespace
 
 PhiatintInput phiatintinput(const py::object& mask, int r, const std::vector<int>& matrix) {
   PhiatintInput in;
   in.values2d = mask2darg(mask, in.options.mask);
-  in.options.r = multiplicityof(word(r).c_str());
+  in.options.r = multiplicityof(std::to_string(r).c_str());
   if (!matrix.empty()) {
     if (matrix.size() != 4)
       throw textio::RunError(-1, textio::Kind::argument, "Bad dilation matrix: it must have the four entries a, b, c, d.");
-    const std::string e[4] = {word(matrix[0]), word(matrix[1]), word(matrix[2]), word(matrix[3])};
-    const char* entries[4] = {e[0].c_str(), e[1].c_str(), e[2].c_str(), e[3].c_str()};
+    std::string e[4];
+    const char* entries[4];
+    for (int i = 0; i < 4; ++i) entries[i] = (e[i] = std::to_string(matrix[std::size_t(i)])).c_str();
     in.options.matrix = dilationmatrixof(entries);
   }
   return in;
@@ -135,8 +133,8 @@ PhiatintInput phiatintinput1d(const py::object& mask, int r, int d) {
   PhiatintInput in;
   in.options.dims = 1;
   in.values1d = mask1darg(mask, in.options.mask);
-  in.options.r = multiplicityof(word(r).c_str());
-  in.options.d = dilationof(word(d).c_str());
+  in.options.r = multiplicityof(std::to_string(r).c_str());
+  in.options.d = dilationof(std::to_string(d).c_str());
   return in;
 }
 
