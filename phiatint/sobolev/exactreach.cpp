@@ -95,7 +95,7 @@ Sequence applied(const LatticeMask& P, const Sequence& V) {
                 Real acc = 0;
                 for (int p = 0; p < r; ++p)
                   for (int q = 0; q < r; ++q) {
-                    const double a = Pj[s * r + p] * 1.0, c = Pk[t * r + q];
+                    const double a = Pj[s * r + p], c = Pk[t * r + q];
                     if (a == 0.0 || c == 0.0) continue;
                     acc += Real(a) * Real(c) * Vb[std::size_t(p * r + q)];
                   }
