@@ -395,6 +395,19 @@ def scalarmask(rng, d, kind):
         eps = mpf(2) ** -rng.randint(6, 30)
         q = q + [mpf(0)] * (len(p) - len(q))
         return [a + eps * b for a, b in zip(p, q)]
+    if kind == "daubechies" and d == 2:
+        N = rng.randint(2, 4)
+        p = daubechies(N)
+        keep = rng.randint(0, N - 1)
+        q = [mpf(1)]
+        for _ in range(keep):
+            q = polymul(q, [mpf(1), mpf(1)])
+        extra = [mpf(rng.randint(-3, 3)) for _ in range(len(p) - len(q))]
+        extra.append(-sum(extra))
+        q = polymul(q, extra)
+        eps = mpf(2) ** -rng.randint(6, 30)
+        q = q + [mpf(0)] * (len(p) - len(q))
+        return [a + eps * b for a, b in zip(p, q)]
     # a random remainder times some sum-rule factors
     m = rng.randint(1, 4)
     p = [mpf(1)]
@@ -456,7 +469,7 @@ def samplemasks(count, seed):
     while len(out) < count:
         d = rng.choice([2, 2, 3])
         if rng.random() < 0.6:
-            kind = rng.choice(["bspline", "bspline", "random"])
+            kind = rng.choice(["bspline", "bspline", "random", "daubechies"])
             c = scalarmask(rng, d, kind)
             if c is None or len(c) > 14:
                 continue
