@@ -135,8 +135,10 @@ inline constexpr double simplexpivottolerance = 1e-11;
 
 // A moment of a scalar mask (formed in 50 digits from the file's doubles) within this fraction
 // of the same sum over magnitudes is zero: the tabulated filters (Daubechies, symlets,
-// Coiflets) meet their sum rules to about 1e-12 of it, and miss the next by 1e-7 or more.
-// sumrules_test SumRules.FamiliesCountedRight, sobolev_test SumRules.CountedRightAtHighOrders.
+// Coiflets) meet their sum rules to about 1e-12 of it, and miss the next by 1e-7 or more; the
+// same filters computed in 60 digits and rounded to double (sym2-sym20, coif1-coif7) meet them
+// to 6e-17 and miss the next by 2e-4 or more. sumrules_test SumRules.FamiliesCountedRight,
+// SumRules.SymletsAndCoifletsCountedRight, sobolev_test SumRules.CountedRightAtHighOrders.
 inline constexpr double sumruletolerance = 1e-10;
 // For r > 1: a least-squares residual within this multiple of the unit roundoff times the same
 // sums over magnitudes is zero. sobolev_test SumRules.CountedRightAtHighOrders.
