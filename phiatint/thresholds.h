@@ -103,6 +103,9 @@ inline constexpr double jsrnormwork = 3e8;
 inline constexpr double jsrsubspacetolerance = 1e-13;
 inline constexpr double jsrmaxflatness = 10;
 inline constexpr int jsrmaxrounds = 4;
+// A point (or vertex) farther than this, relative to its size, from the span of the vertices is
+// outside it (the polytope norm's LP). holder_test Holder.PolytopeNorms.
+inline constexpr double polytopespantolerance = 1e-10;
 // A simplex pivot below this is none (the polytope norm's LP). holder_test Holder.PolytopeNorms.
 inline constexpr double simplexpivottolerance = 1e-11;
 

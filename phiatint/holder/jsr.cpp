@@ -160,34 +160,38 @@ struct Polytope {
 
 // Grows the polytope of A_e (already divided by the lower bound) from the start vertices.
 // work: what the LPs have cost so far (tableau size times pivots), shared by the rounds.
+// The vertices are kept as the leading columns of one matrix, grown by doubling.
 Polytope growpolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts, double& work) {
   const Eigen::Index n = A[0].rows();
   Polytope p;
-  std::vector<Eigen::VectorXd> V;
-  auto asmatrix = [&] {
-    Eigen::MatrixXd M(n, Eigen::Index(V.size()));
-    for (std::size_t i = 0; i < V.size(); ++i) M.col(Eigen::Index(i)) = V[i];
-    return M;
+  Eigen::MatrixXd V(n, std::max<Eigen::Index>(16, Eigen::Index(starts.size())));
+  Eigen::Index count = 0;
+  NormStart start;
+  auto vertices = [&] { return V.leftCols(count); };
+  auto add = [&](const Eigen::VectorXd& v) {
+    if (count == V.cols()) V.conservativeResize(Eigen::NoChange, 2 * V.cols());
+    V.col(count++) = v;
   };
+  const double outside = 1 + jsrvertextolerance;
   for (const auto& v : starts)
-    if (V.empty() || absconvnorm(asmatrix(), v) > 1 + jsrvertextolerance) V.push_back(v);
-  for (std::size_t next = 0; next < V.size(); ++next) {
+    if (count == 0 || absconvnorm(vertices(), v, start, 1.0, outside, nullptr) > outside) add(v);
+  for (Eigen::Index next = 0; next < count; ++next) {
     for (const auto& Ae : A) {
-      Eigen::VectorXd y = Ae * V[next];
-      const double norm = absconvnorm(asmatrix(), y, &work);
-      if (work > jsrpolytopework || (norm > 1 + jsrvertextolerance && int(V.size()) >= vertexbudget(int(A.size()), n))) {
-        p.vertices = asmatrix();
+      const Eigen::VectorXd y = Ae * V.col(next);
+      const double norm = absconvnorm(vertices(), y, start, 1.0, outside, &work);
+      if (work > jsrpolytopework || (norm > outside && int(count) >= vertexbudget(int(A.size()), n))) {
+        p.vertices = vertices();
         return p;  // not closed
       }
-      if (norm > 1 + jsrvertextolerance) {
-        V.push_back(y);
+      if (norm > outside) {
+        add(y);
       } else {
         p.maxnorm = std::max(p.maxnorm, norm);
       }
     }
   }
   p.closed = true;
-  p.vertices = asmatrix();
+  p.vertices = vertices();
   return p;
 }
 
@@ -201,12 +205,44 @@ Eigen::Index rankof(const Eigen::VectorXd& sv) {
 // The polytope grown, then, while it is full-dimensional but flat (its LP norms then blur the
 // thin directions), grown again from its vertices in the coordinates y = Sigma^-1 U^T x of its
 // SVD; the last round checks the images of all its vertices. Vertices in the coordinates of A.
+// The factor L of H = sum_t G_t, G_0 = sum_s s s^T over the starts, G_(t+1) = (1/d) sum_e A_e G_t A_e^T
+// (plus a trace's 1e-12 on the diagonal): the orbit's ellipsoid, in whose coordinates L^-1 x the
+// polytope grown from the starts is round, so that its LPs are well conditioned from the first.
+Eigen::MatrixXd orbitellipsoid(const Matrices& A, const std::vector<Eigen::VectorXd>& starts) {
+  const Eigen::Index n = A[0].rows();
+  const double d = double(A.size());
+  Eigen::MatrixXd G = Eigen::MatrixXd::Zero(n, n);
+  for (const auto& s : starts) G += s * s.transpose() / s.squaredNorm();
+  Eigen::MatrixXd H = G;
+  for (int t = 0; t < 40; ++t) {
+    Eigen::MatrixXd next = Eigen::MatrixXd::Zero(n, n);
+    for (const auto& Ae : A) next += Ae * G * Ae.transpose() / d;
+    G = next;
+    if (!(G.norm() <= 1e8 * H.norm())) break;
+    H += G;
+  }
+  H.diagonal().array() += 1e-12 * H.trace();
+  const std::optional<Eigen::MatrixXd> factor = choleskyfactor(H);
+  if (!factor) return Eigen::MatrixXd::Identity(n, n);
+  return factor->triangularView<Eigen::Lower>();
+}
+
 Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts) {
   const Eigen::Index n = A[0].rows();
   double work = 0;
-  Polytope p = growpolytope(A, starts, work);
-  Eigen::MatrixXd tox = Eigen::MatrixXd::Identity(n, n);  // x = tox y
-  Eigen::MatrixXd toy = tox;                               // y = toy x
+  Eigen::MatrixXd tox = orbitellipsoid(A, starts);  // x = tox y
+  Eigen::MatrixXd toy = tox.triangularView<Eigen::Lower>().solve(Eigen::MatrixXd::Identity(n, n));  // y = toy x
+  Polytope p;
+  {
+    Matrices Ay;
+    for (const auto& Ae : A) Ay.push_back(toy * Ae * tox);
+    std::vector<Eigen::VectorXd> ystarts;
+    for (const auto& s : starts) ystarts.push_back(toy * s);
+    p = growpolytope(Ay, ystarts, work);
+    p.vertices = tox * p.vertices;
+  }
+  tox = Eigen::MatrixXd::Identity(n, n);
+  toy = tox;
   for (int round = 0; p.closed; ++round) {
     const Svd svd = jacobisvdfullu(p.vertices);
     const Eigen::VectorXd& sv = svd.sigma;
@@ -241,10 +277,13 @@ double operatornorm(const Matrices& A, const Eigen::MatrixXd& V) {
   const Eigen::MatrixXd Rinv = svd.U * sv.head(n).asDiagonal();
   const Eigen::MatrixXd W = R * V;
   double norm = 0, work = 0;
+  NormStart start;
+  const double never = std::numeric_limits<double>::infinity();
   for (const auto& Ae : A) {
     const Eigen::MatrixXd images = R * Ae * Rinv * W;
     for (Eigen::Index i = 0; i < W.cols(); ++i) {
-      norm = std::max(norm, absconvnorm(W, images.col(i), &work));
+      // An image whose norm is at most the largest so far is settled there.
+      norm = std::max(norm, absconvnorm(W, images.col(i), start, norm, never, &work));
       if (work > jsrpolytopework) return std::numeric_limits<double>::infinity();
     }
   }
