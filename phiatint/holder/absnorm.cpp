@@ -130,7 +130,7 @@ std::optional<double> revisednorm(const Eigen::MatrixXd& W, const Eigen::VectorX
   if (int(start.basis.size()) != n) return std::nullopt;
   const double tolerance = 1e-12;
   int degenerate = 0;
-  const int maxsteps = 20 * (n + m) + 100;
+  const int maxsteps = 4 * n + 50;  // warm, it takes a few; more is a cycle the tableau breaks
   double value = std::numeric_limits<double>::infinity();
   for (int step = 0; step < maxsteps; ++step) {
     Eigen::MatrixXd B(n, n);
@@ -181,7 +181,7 @@ std::optional<double> revisednorm(const Eigen::MatrixXd& W, const Eigen::VectorX
     degenerate = ratio <= 1e-15 ? degenerate + 1 : 0;
     start.basis[std::size_t(leave)] = enter;
   }
-  return value;  // the step limit: a feasible point, its cost an upper bound
+  return std::nullopt;  // the step limit
 }
 
 }  // namespace

@@ -205,44 +205,12 @@ Eigen::Index rankof(const Eigen::VectorXd& sv) {
 // The polytope grown, then, while it is full-dimensional but flat (its LP norms then blur the
 // thin directions), grown again from its vertices in the coordinates y = Sigma^-1 U^T x of its
 // SVD; the last round checks the images of all its vertices. Vertices in the coordinates of A.
-// The factor L of H = sum_t G_t, G_0 = sum_s s s^T over the starts, G_(t+1) = (1/d) sum_e A_e G_t A_e^T
-// (plus a trace's 1e-12 on the diagonal): the orbit's ellipsoid, in whose coordinates L^-1 x the
-// polytope grown from the starts is round, so that its LPs are well conditioned from the first.
-Eigen::MatrixXd orbitellipsoid(const Matrices& A, const std::vector<Eigen::VectorXd>& starts) {
-  const Eigen::Index n = A[0].rows();
-  const double d = double(A.size());
-  Eigen::MatrixXd G = Eigen::MatrixXd::Zero(n, n);
-  for (const auto& s : starts) G += s * s.transpose() / s.squaredNorm();
-  Eigen::MatrixXd H = G;
-  for (int t = 0; t < 40; ++t) {
-    Eigen::MatrixXd next = Eigen::MatrixXd::Zero(n, n);
-    for (const auto& Ae : A) next += Ae * G * Ae.transpose() / d;
-    G = next;
-    if (!(G.norm() <= 1e8 * H.norm())) break;
-    H += G;
-  }
-  H.diagonal().array() += 1e-12 * H.trace();
-  const std::optional<Eigen::MatrixXd> factor = choleskyfactor(H);
-  if (!factor) return Eigen::MatrixXd::Identity(n, n);
-  return factor->triangularView<Eigen::Lower>();
-}
-
 Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts) {
   const Eigen::Index n = A[0].rows();
   double work = 0;
-  Eigen::MatrixXd tox = orbitellipsoid(A, starts);  // x = tox y
-  Eigen::MatrixXd toy = tox.triangularView<Eigen::Lower>().solve(Eigen::MatrixXd::Identity(n, n));  // y = toy x
-  Polytope p;
-  {
-    Matrices Ay;
-    for (const auto& Ae : A) Ay.push_back(toy * Ae * tox);
-    std::vector<Eigen::VectorXd> ystarts;
-    for (const auto& s : starts) ystarts.push_back(toy * s);
-    p = growpolytope(Ay, ystarts, work);
-    p.vertices = tox * p.vertices;
-  }
-  tox = Eigen::MatrixXd::Identity(n, n);
-  toy = tox;
+  Polytope p = growpolytope(A, starts, work);
+  Eigen::MatrixXd tox = Eigen::MatrixXd::Identity(n, n);  // x = tox y
+  Eigen::MatrixXd toy = tox;                               // y = toy x
   for (int round = 0; p.closed; ++round) {
     const Svd svd = jacobisvdfullu(p.vertices);
     const Eigen::VectorXd& sv = svd.sigma;
