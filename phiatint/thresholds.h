@@ -83,8 +83,8 @@ inline constexpr double jsrvertextolerance = 1e-9;
 // jsrvertexwork, between the two bounds; jsrpolytopework bounds what the LPs cost (tableau entries
 // times pivots) over all rounds, and as much again for the operator norm. Counted, not timed.
 // holder_test Holder.BracketsHoldTheKnownExponents.
-inline constexpr double jsrvertexwork = 1.2e8;
-inline constexpr double jsrpolytopework = 2e9;
+inline constexpr double jsrvertexwork = 2e9;
+inline constexpr double jsrpolytopework = 1e10;
 inline constexpr int jsrminvertices = 100, jsrmaxvertices = 3000;
 // Lyndon words searched (about d^L / L of length L), scaled down for large matrices.
 // holder_test Holder.JointSpectralRadiusBrackets.

@@ -111,12 +111,47 @@ void followspan(Eigen::Ref<const Eigen::MatrixXd> V, NormStart& s) {
   if (grew || s.W.rows() != s.Q.cols()) {
     s.W = s.Q.transpose() * V;
     s.basis.clear();
+    s.facets.clear();
+    s.nextfacet = 0;
   } else if (m > s.W.cols()) {
     const Eigen::Index old = s.W.cols();
     s.W.conservativeResize(Eigen::NoChange, m);
     s.W.rightCols(m - old) = s.Q.transpose() * V.rightCols(m - old);
   }
   s.spanned = m;
+}
+
+constexpr std::size_t maxfacets = 256;
+
+void keepfacet(NormStart& s, const Eigen::VectorXd& y, double scale, Eigen::Index checked) {
+  NormStart::Facet f{y, scale, checked, s.basis};
+  if (s.facets.size() < maxfacets) {
+    s.facets.push_back(std::move(f));
+  } else {
+    s.facets[s.nextfacet] = std::move(f);
+    s.nextfacet = (s.nextfacet + 1) % maxfacets;
+  }
+}
+
+// The largest of the facets' lower bounds on the norm of x (their scales brought up to the
+// vertices of W); its facet's basis becomes the start.
+double facetbound(NormStart& s, const Eigen::VectorXd& x) {
+  const Eigen::Index m = s.W.cols();
+  double best = 0;
+  const NormStart::Facet* from = nullptr;
+  for (auto& f : s.facets) {
+    if (f.checked < m) {
+      f.scale = std::max(f.scale, (s.W.rightCols(m - f.checked).transpose() * f.y).cwiseAbs().maxCoeff());
+      f.checked = m;
+    }
+    const double bound = std::abs(f.y.dot(x)) / f.scale;
+    if (bound > best) {
+      best = bound;
+      from = &f;
+    }
+  }
+  if (from) s.basis = from->basis;
+  return best;
 }
 
 // The revised simplex on the free coefficients c (each basic one at the sign of its value), in
@@ -130,8 +165,8 @@ std::optional<double> revisednorm(const Eigen::MatrixXd& W, const Eigen::VectorX
   if (int(start.basis.size()) != n) return std::nullopt;
   const double tolerance = 1e-12;
   int degenerate = 0;
-  const int maxsteps = 4 * n + 50;  // warm, it takes a few; more is a cycle the tableau breaks
-  double value = std::numeric_limits<double>::infinity();
+  const int maxsteps = 10 * n + 100;  // warm, it takes a few dozen; more, and the tableau takes over
+  double value = std::numeric_limits<double>::infinity(), last = value;
   for (int step = 0; step < maxsteps; ++step) {
     Eigen::MatrixXd B(n, n);
     for (int k = 0; k < n; ++k) B.col(k) = W.col(start.basis[std::size_t(k)]);
@@ -149,16 +184,21 @@ std::optional<double> revisednorm(const Eigen::MatrixXd& W, const Eigen::VectorX
     Eigen::VectorXd signs(n);
     for (int k = 0; k < n; ++k) signs(k) = c(k) < 0 ? -1.0 : 1.0;
     value = c.cwiseAbs().sum();
+    // A step that lowered the cost by no more than rounding was degenerate.
+    degenerate = value >= last * (1 - 1e-13) ? degenerate + 1 : 0;
+    last = std::min(last, value);
     const Eigen::VectorXd y = lu.solvetransposed(signs);
     const Eigen::VectorXd g = W.transpose() * y;
     Eigen::Index top = 0;
     const double gmax = g.cwiseAbs().maxCoeff(&top);
+    const double below = gmax > 0 ? std::abs(y.dot(x)) / gmax : 0.0;  // the dual bound
+    const bool done = value <= inside || below > outside || gmax <= 1 + tolerance;
+    if (done && gmax > 0) keepfacet(start, y, gmax, m);
     if (value <= inside) return value;
-    const double below = std::abs(y.dot(x)) / gmax;  // the dual bound
-    if (gmax > 0 && below > outside) return below;
+    if (below > outside) return below;
     if (gmax <= 1 + tolerance) return value;  // dual feasible: optimal
     int enter = int(top);
-    if (degenerate > 2 * n)  // Bland: the first improving column
+    if (degenerate > 2)  // Bland: the first improving column
       for (int j = 0; j < m; ++j)
         if (std::abs(g(j)) > 1 + tolerance) {
           enter = j;
@@ -178,7 +218,6 @@ std::optional<double> revisednorm(const Eigen::MatrixXd& W, const Eigen::VectorX
       }
     }
     if (leave < 0) return value;  // no bound on the step: rounding; the feasible value stands
-    degenerate = ratio <= 1e-15 ? degenerate + 1 : 0;
     start.basis[std::size_t(leave)] = enter;
   }
   return std::nullopt;  // the step limit
@@ -196,6 +235,8 @@ double absconvnorm(Eigen::Ref<const Eigen::MatrixXd> V, const Eigen::VectorXd& x
   // Outside the span (as the tableau's phase 1 decides it, relative to x).
   if ((x - start.Q * xs).cwiseAbs().maxCoeff() > polytopespantolerance * xscale)
     return std::numeric_limits<double>::infinity();
+  const double below = facetbound(start, xs);
+  if (below > outside) return below;
   if (const std::optional<double> norm = revisednorm(start.W, xs, start, inside, outside, work)) return *norm;
   return absconvnorm(V, x, work);
 }

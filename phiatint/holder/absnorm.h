@@ -26,6 +26,16 @@ double absconvnorm(Eigen::Ref<const Eigen::MatrixXd> V, const Eigen::VectorXd& x
 
 // The vertices of the last basis, kept between calls on one polytope (growing by columns).
 struct NormStart {
+  // A dual y of an earlier norm, bounding every norm from below by |y.x| / max_i |y.w_i|, with
+  // the basis it came from (where the next norm of a point near x starts).
+  struct Facet {
+    Eigen::VectorXd y;
+    double scale = 0;           // max_i |y.w_i| over the first `checked` vertices
+    Eigen::Index checked = 0;
+    std::vector<int> basis;
+  };
+  std::vector<Facet> facets;    // at most maxfacets, the oldest replaced first
+  std::size_t nextfacet = 0;
   std::vector<int> basis;  // columns of W
   Eigen::MatrixXd Q;       // an orthonormal basis of the span of the first `spanned` vertices
   Eigen::MatrixXd W;       // the vertices in it, Q^T V
