@@ -167,11 +167,16 @@ std::optional<double> revisednorm(const Eigen::MatrixXd& W, const Eigen::VectorX
   int degenerate = 0;
   const int maxsteps = 10 * n + 100;  // warm, it takes a few dozen; more, and the tableau takes over
   double value = std::numeric_limits<double>::infinity(), last = value;
+  // The rows of W scaled to one length (the norm does not depend on the coordinates): a
+  // direction the vertices barely leave would otherwise make every basis near singular.
+  Eigen::VectorXd rows = W.rowwise().norm();
+  for (int i = 0; i < n; ++i) rows(i) = rows(i) > 0 ? 1 / rows(i) : 1.0;
+  const Eigen::VectorXd xr = rows.cwiseProduct(x);
   for (int step = 0; step < maxsteps; ++step) {
     Eigen::MatrixXd B(n, n);
-    for (int k = 0; k < n; ++k) B.col(k) = W.col(start.basis[std::size_t(k)]);
+    for (int k = 0; k < n; ++k) B.col(k) = rows.cwiseProduct(W.col(start.basis[std::size_t(k)]));
     const LinearSystem lu(B);
-    if (work) *work += 2.0 * n * m + double(n) * n * n;
+    if (work) *work += 2.0 * n * m + double(n) * n * n;  // pricing, factorisation
     if (!(lu.rcond() > 1e-13)) {
       if (fresh) return std::nullopt;
       fresh = true;  // the warm basis went singular: start again from independent columns
@@ -179,15 +184,15 @@ std::optional<double> revisednorm(const Eigen::MatrixXd& W, const Eigen::VectorX
       if (int(start.basis.size()) != n) return std::nullopt;
       continue;
     }
-    Eigen::VectorXd c = lu.solve(x);
-    c += lu.solve(x - B * c);  // one step of refinement
+    Eigen::VectorXd c = lu.solve(xr);
+    c += lu.solve(xr - B * c);  // one step of refinement
     Eigen::VectorXd signs(n);
     for (int k = 0; k < n; ++k) signs(k) = c(k) < 0 ? -1.0 : 1.0;
     value = c.cwiseAbs().sum();
     // A step that lowered the cost by no more than rounding was degenerate.
     degenerate = value >= last * (1 - 1e-13) ? degenerate + 1 : 0;
     last = std::min(last, value);
-    const Eigen::VectorXd y = lu.solvetransposed(signs);
+    const Eigen::VectorXd y = rows.cwiseProduct(lu.solvetransposed(signs));  // in W's coordinates
     const Eigen::VectorXd g = W.transpose() * y;
     Eigen::Index top = 0;
     const double gmax = g.cwiseAbs().maxCoeff(&top);
@@ -205,7 +210,7 @@ std::optional<double> revisednorm(const Eigen::MatrixXd& W, const Eigen::VectorX
           break;
         }
     const double sigma = g(enter) < 0 ? -1.0 : 1.0;
-    const Eigen::VectorXd d = lu.solve(sigma * Eigen::VectorXd(W.col(enter)));
+    const Eigen::VectorXd d = lu.solve(sigma * rows.cwiseProduct(W.col(enter)));
     int leave = -1;
     double ratio = std::numeric_limits<double>::infinity();
     for (int k = 0; k < n; ++k) {
