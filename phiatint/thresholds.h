@@ -80,11 +80,13 @@ inline constexpr double jsrtietolerance = 1e-9;
 // A vertex image with polytope norm above 1 + this becomes a vertex. holder_test Holder.PolytopeNorms.
 inline constexpr double jsrvertextolerance = 1e-9;
 // The polytope's vertex budget: growing m vertices costs about d n^2 m^2 (the LPs), kept below
-// jsrvertexwork, between the two bounds; jsrpolytopework bounds what the LPs cost (tableau entries
-// times pivots) over all rounds, and as much again for the operator norm. Counted, not timed.
-// holder_test Holder.BracketsHoldTheKnownExponents.
-inline constexpr double jsrvertexwork = 2e9;
-inline constexpr double jsrpolytopework = 1e10;
+// jsrvertexwork, between the two bounds; jsrpolytopework bounds what the LPs cost (pricing and
+// factorisations, or tableau entries times pivots) over every polytope grown for one bracket
+// (db19 needs 2.7e10), jsroperatorwork the operator norm in an unclosed one. Counted, not timed.
+// holder_test Holder.BracketsHoldTheKnownExponents, Holder.LongProductsAndFamiliesClose.
+inline constexpr double jsrvertexwork = 2e10;
+inline constexpr double jsrpolytopework = 3e10;
+inline constexpr double jsroperatorwork = 2e9;
 inline constexpr int jsrminvertices = 100, jsrmaxvertices = 3000;
 // Lyndon words searched (about d^L / L of length L), scaled down for large matrices.
 // holder_test Holder.JointSpectralRadiusBrackets.

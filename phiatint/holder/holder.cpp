@@ -152,6 +152,9 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
   h.exact = h.upper - h.lower <= holdertolerance;
   if (std::isfinite(h.upper) && h.upper - h.lower > widebracket)
     h.note = jsr.polytope ? "the invariant polytope's bound lies above every product's spectral radius found"
+             : jsr.flat   ? "the polytope closed at " + std::to_string(jsr.vertices) +
+                              " vertices in a flat subspace the T_e do not keep, and not again with the missing "
+                              "directions within its work budget; the upper end is a norm of products"
                           : "no invariant polytope closed within " + std::to_string(jsr.vertices) +
                                 " vertices; the upper end is a norm of products";
   return h;

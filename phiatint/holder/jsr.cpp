@@ -205,9 +205,9 @@ Eigen::Index rankof(const Eigen::VectorXd& sv) {
 // The polytope grown, then, while it is full-dimensional but flat (its LP norms then blur the
 // thin directions), grown again from its vertices in the coordinates y = Sigma^-1 U^T x of its
 // SVD; the last round checks the images of all its vertices. Vertices in the coordinates of A.
-Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts) {
+// work: what the LPs have cost, shared by every polytope grown for one bracket.
+Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts, double& work) {
   const Eigen::Index n = A[0].rows();
-  double work = 0;
   Polytope p = growpolytope(A, starts, work);
   Eigen::MatrixXd tox = Eigen::MatrixXd::Identity(n, n);  // x = tox y
   Eigen::MatrixXd toy = tox;                               // y = toy x
@@ -252,7 +252,7 @@ double operatornorm(const Matrices& A, const Eigen::MatrixXd& V) {
     for (Eigen::Index i = 0; i < W.cols(); ++i) {
       // An image whose norm is at most the largest so far is settled there.
       norm = std::max(norm, absconvnorm(W, images.col(i), start, norm, never, &work));
-      if (work > jsrpolytopework) return std::numeric_limits<double>::infinity();
+      if (work > jsroperatorwork) return std::numeric_limits<double>::infinity();
     }
   }
   return norm;
@@ -356,7 +356,8 @@ JsrBracket bracket(const Matrices& B, double enough) {
   }
   Matrices A;
   for (const auto& Be : B) A.push_back(Be / out.lower);
-  Polytope p = closepolytope(A, starts);
+  double work = 0;
+  Polytope p = closepolytope(A, starts, work);
   out.vertices = int(p.vertices.cols());
   if (!p.closed) {
     const double onpolytope = out.lower * operatornorm(A, p.vertices) * (1 + 1e-10);
@@ -384,11 +385,11 @@ JsrBracket bracket(const Matrices& B, double enough) {
     // S is flat, not invariant: the polytope grown again with the missing directions added,
     // small, whose images the quotient shrinks back inside.
     const double extent = p.vertices.colwise().norm().maxCoeff();
-    for (double scale : {1e-2, 1e-4}) {
+    for (double scale : {1e-4, 1e-2}) {
       std::vector<Eigen::VectorXd> more;
       for (Eigen::Index i = 0; i < p.vertices.cols(); ++i) more.push_back(p.vertices.col(i));
       for (Eigen::Index j = 0; j < UC.cols(); ++j) more.push_back(scale * extent * UC.col(j));
-      const Polytope full = closepolytope(A, more);
+      const Polytope full = closepolytope(A, more, work);
       if (!full.closed || rankof(jacobisvdfullu(full.vertices).sigma) < n) continue;
       out.vertices = int(full.vertices.cols());
       out.upper = out.lower * std::max(1.0, full.maxnorm) * (1 + 1e-10);
@@ -396,6 +397,7 @@ JsrBracket bracket(const Matrices& B, double enough) {
       return out;
     }
     out.upper = normbound(B, out.lower);
+    out.flat = true;
     return out;
   }
   JsrBracket q = bracket(quotient, enough);
