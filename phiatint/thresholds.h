@@ -135,6 +135,11 @@ inline constexpr int jsrmaxrounds = 4;
 inline constexpr double polytopespantolerance = 1e-10;
 // A simplex pivot below this is none (the polytope norm's LP). holder_test Holder.PolytopeNorms.
 inline constexpr double simplexpivottolerance = 1e-11;
+// The revised simplex's ratio test lets a leaving coefficient pass zero by this much of the
+// current norm to take a larger pivot (Harris): in a polytope far thinner in some directions
+// than in others, the smallest ratio alone picks near singular bases and the LP falls to the
+// tableau. holder_test Holder.LongProductsAndFamiliesClose (db15).
+inline constexpr double simplexharrisslack = 1e-12;
 
 // --- The sum rules (mask/sumrules.h) ---
 

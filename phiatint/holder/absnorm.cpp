@@ -154,6 +154,26 @@ double facetbound(NormStart& s, const Eigen::VectorXd& x) {
   return best;
 }
 
+// The basic coefficient that leaves as the entering column grows, each |c_k| falling at rate_k
+// (those at or below `tolerance` do not fall): Harris' two passes, the largest rate among those
+// reaching zero within the step at which the first would pass zero by `slack`. A large pivot
+// keeps the next basis well conditioned; the basis stays feasible whatever signs its
+// coefficients take, so the overshoot costs at most `slack` in the norm, which the next steps
+// take back. -1 when none falls.
+int leavingrow(const Eigen::VectorXd& c, const Eigen::VectorXd& rate, double slack, double tolerance) {
+  double step = std::numeric_limits<double>::infinity();
+  for (Eigen::Index k = 0; k < c.size(); ++k)
+    if (rate(k) > tolerance) step = std::min(step, (std::abs(c(k)) + slack) / rate(k));
+  int leave = -1;
+  double best = 0;
+  for (Eigen::Index k = 0; k < c.size(); ++k)
+    if (rate(k) > tolerance && std::abs(c(k)) / rate(k) <= step && rate(k) > best) {
+      best = rate(k);
+      leave = int(k);
+    }
+  return leave;
+}
+
 // The revised simplex on the free coefficients c (each basic one at the sign of its value), in
 // the coordinates W of the span; nullopt where no basis of independent vertices is found.
 std::optional<double> revisednorm(const Eigen::MatrixXd& W, const Eigen::VectorXd& x, NormStart& start,
@@ -211,17 +231,7 @@ std::optional<double> revisednorm(const Eigen::MatrixXd& W, const Eigen::VectorX
         }
     const double sigma = g(enter) < 0 ? -1.0 : 1.0;
     const Eigen::VectorXd d = lu.solve(sigma * rows.cwiseProduct(W.col(enter)));
-    int leave = -1;
-    double ratio = std::numeric_limits<double>::infinity();
-    for (int k = 0; k < n; ++k) {
-      const double rate = signs(k) * d(k);
-      if (rate <= tolerance) continue;
-      const double q = std::abs(c(k)) / rate;
-      if (q < ratio || (q == ratio && leave >= 0 && start.basis[std::size_t(k)] < start.basis[std::size_t(leave)])) {
-        ratio = q;
-        leave = k;
-      }
-    }
+    const int leave = leavingrow(c, signs.cwiseProduct(d), simplexharrisslack * value, tolerance);
     if (leave < 0) return value;  // no bound on the step: rounding; the feasible value stands
     start.basis[std::size_t(leave)] = enter;
   }

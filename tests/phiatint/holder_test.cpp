@@ -199,6 +199,19 @@ TEST(Holder, LongProductsAndFamiliesClose) {
       -0.0023498958688270752, -0.0009016444801392472, 0.00042689159501725833, 0.00019849382279747067,
       -5.8293687772442614e-05, -3.0080635963953716e-05, 5.233619320026236e-06, 2.9150058427103263e-06,
       -2.2963992998059595e-07, -1.3582121354644712e-07};
+  // Daubechies' filter of 30 coefficients (db15, summing to 2): its invariant polytope is far
+  // thinner in some directions than in others and closes only with the missing directions added,
+  // its LPs kept in the revised simplex by Harris' ratio test. Its exponent 4.5561162460 is
+  // -log2 rho(B_0^2 B_1^4)^(1/6), B_e the T_e of the exact filter on the differences, in 60 digits.
+  const std::vector<double> db15 = {
+      8.6738807723124648e-08, -8.9334206571767514e-07, 2.5615231760346125e-06, 4.7559820825001576e-06,
+      -3.9786489133705173e-05, 3.6476384955661113e-05, 0.00022047093037207269, -0.00050850204513539941,
+      -0.00052818381052844915, 0.00274827512914139, -0.00034189530802681493, -0.0091750422042751745,
+      0.0072139038913583932, 0.021331881448689562, -0.029429855183644483, -0.036440051225646725,
+      0.07747139759087604, 0.047909516391089854, -0.15714873480744626, -0.056096444852685258,
+      0.26890806178955151, 0.092324037310497806, -0.40854168599855811, -0.27323191454187834,
+      0.47942198331894731, 0.91331770185222871, 0.69668653280553738, 0.29136174262291925, 0.066105143008711328,
+      0.0064184610900818824};
   const struct {
     const char* name;
     LatticeMask mask;
@@ -207,6 +220,7 @@ TEST(Holder, LongProductsAndFamiliesClose) {
   } cases[] = {
       {"T_0^41 T_1", P, longalpha, 1e-9, power + 1},
       {"coif5", lattice(scalar1(0, coif5), 2), 3.4657073, 1e-7, 1},
+      {"db15", lattice(scalar1(0, db15), 2), 4.5561162460, 1e-7, 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
