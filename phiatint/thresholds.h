@@ -113,6 +113,11 @@ inline constexpr double jsrvertexwork = 2e10;
 inline constexpr double jsrpolytopework = 3e10;
 inline constexpr double jsroperatorwork = 2e9;
 inline constexpr int jsrminvertices = 100, jsrmaxvertices = 3000;
+// A polytope that closes only in a flat subspace the B_e do not keep, and not again with the
+// missing directions, is grown once more for the A_e divided by 1 + this (with a work budget of
+// its own, jsrpolytopework): the bracket is then log_d(1 + this) wide. holder_test
+// Holder.FlatPolytopeClosesForTheRelaxedMatrices (db16).
+inline constexpr double jsrrelaxation = 1e-5;
 // Lyndon words searched (about d^L / L of length L), scaled down for large matrices.
 // holder_test Holder.JointSpectralRadiusBrackets.
 inline constexpr double jsrsearchwords = 30000;
@@ -135,6 +140,10 @@ inline constexpr int jsrmaxrounds = 4;
 inline constexpr double polytopespantolerance = 1e-10;
 // A simplex pivot below this is none (the polytope norm's LP). holder_test Holder.PolytopeNorms.
 inline constexpr double simplexpivottolerance = 1e-11;
+// The tableau's simplex stops after this many steps per row and column (with its point, feasible
+// in phase 2: an upper bound on the norm; in phase 1 the point counts as outside the span, which
+// only adds a vertex). holder_test Holder.FlatPolytopeClosesForTheRelaxedMatrices (db16).
+inline constexpr int tableausteps = 2;
 // The revised simplex's ratio test lets a leaving coefficient pass zero by this much of the
 // current norm to take a larger pivot (Harris): in a polytope far thinner in some directions
 // than in others, the smallest ratio alone picks near singular bases and the LP falls to the

@@ -39,7 +39,10 @@ struct Tableau {
   bool minimise(int allowed) {
     const int n = rows();
     int degenerate = 0;
-    const int maxsteps = 50 * (n + columns) + 100;
+    // A run of near degenerate steps that Bland's rule does not break can stall for as many
+    // steps as there are columns many times over (in polytopes far thinner in some directions
+    // than in others): the step limit ends it, the point reached still feasible.
+    const int maxsteps = tableausteps * (n + columns) + 100;
     for (int step = 0; step < maxsteps; ++step) {
       const bool bland = degenerate > 2 * n;
       int col = -1;

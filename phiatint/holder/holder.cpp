@@ -66,6 +66,12 @@ double downward(double x) {
 }
 double upward(double x) { return -downward(-x); }
 
+std::string shortnumber(double x) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", x);
+  return buf;
+}
+
 std::string sixdecimals(double x) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.6f", x);
@@ -157,6 +163,10 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
                               "directions within its work budget; the upper end is a norm of products"
                           : "no invariant polytope closed within " + std::to_string(jsr.vertices) +
                                 " vertices; the upper end is a norm of products";
+  else if (std::isfinite(h.upper) && !h.exact && jsr.relaxed)
+    h.note = "the polytope closed in a flat subspace the T_e do not keep, and with the missing directions only "
+             "for the T_e divided by 1 + " + shortnumber(jsrrelaxation) + ", at " + std::to_string(jsr.vertices) +
+             " vertices";
   return h;
 }
 

@@ -315,6 +315,19 @@ double normbound(const Matrices& B, double lower) {
   return best * scale * (1 + 1e-12);
 }
 
+// The vertices of a polytope with the directions C (orthonormal columns) added at `scale` of
+// its largest vertex, both signs being implied.
+std::vector<Eigen::VectorXd> withdirections(const Eigen::MatrixXd& vertices, const Eigen::MatrixXd& C, double scale) {
+  const double extent = vertices.colwise().norm().maxCoeff();
+  std::vector<Eigen::VectorXd> out;
+  for (Eigen::Index i = 0; i < vertices.cols(); ++i) out.push_back(vertices.col(i));
+  for (Eigen::Index j = 0; j < C.cols(); ++j) out.push_back(scale * extent * C.col(j));
+  return out;
+}
+
+// The polytope closed and spans the whole space of dimension n.
+bool closesfull(const Polytope& p, Eigen::Index n) { return p.closed && rankof(jacobisvdfullu(p.vertices).sigma) == n; }
+
 JsrBracket bracket(const Matrices& B, double enough) {
   JsrBracket out;
   const Eigen::Index n = B[0].rows();
@@ -384,16 +397,25 @@ JsrBracket bracket(const Matrices& B, double enough) {
   if (leak > 1e-8 * size) {
     // S is flat, not invariant: the polytope grown again with the missing directions added,
     // small, whose images the quotient shrinks back inside.
-    const double extent = p.vertices.colwise().norm().maxCoeff();
     for (double scale : {1e-4, 1e-2}) {
-      std::vector<Eigen::VectorXd> more;
-      for (Eigen::Index i = 0; i < p.vertices.cols(); ++i) more.push_back(p.vertices.col(i));
-      for (Eigen::Index j = 0; j < UC.cols(); ++j) more.push_back(scale * extent * UC.col(j));
-      const Polytope full = closepolytope(A, more, work);
-      if (!full.closed || rankof(jacobisvdfullu(full.vertices).sigma) < n) continue;
+      const Polytope full = closepolytope(A, withdirections(p.vertices, UC, scale), work);
+      if (!closesfull(full, n)) continue;
       out.vertices = int(full.vertices.cols());
       out.upper = out.lower * std::max(1.0, full.maxnorm) * (1 + 1e-10);
       out.polytope = true;
+      return out;
+    }
+    // Where products of growth just below the lower bound keep adding vertices, the A_e divided
+    // by 1 + jsrrelaxation (a work budget of its own): the bracket is then that wide.
+    Matrices relaxed;
+    for (const auto& Ae : A) relaxed.push_back(Ae / (1 + jsrrelaxation));
+    double relaxedwork = 0;
+    const Polytope full = closepolytope(relaxed, withdirections(p.vertices, UC, 1e-4), relaxedwork);
+    if (closesfull(full, n)) {
+      out.vertices = int(full.vertices.cols());
+      out.upper = out.lower * (1 + jsrrelaxation) * std::max(1.0, full.maxnorm) * (1 + 1e-10);
+      out.polytope = true;
+      out.relaxed = true;
       return out;
     }
     out.upper = normbound(B, out.lower);

@@ -9,6 +9,8 @@
 // of the candidates: each image A_e v of a vertex whose polytope norm exceeds 1 + 1e-9 becomes
 // a vertex. When the grown polytope spans only a subspace S (then invariant), the JSR is the
 // larger of the one on S and the one on the quotient, which is bracketed the same way.
+// Where it closes there only for the A_e divided by 1 + jsrrelaxation (products whose growth
+// lies just below the lower bound keep adding vertices), the upper bound is that much above it.
 // A complex leading eigenvector starts the polytope from its real and imaginary parts. Where no
 // polytope closes within its budget, the bound is the smaller of lower * max_e ||A_e|| in the
 // norm of the polytope reached and max(theta, max ||product||^(1/t)) over the words of length t
@@ -35,6 +37,7 @@ struct JsrBracket {
   int vertices = 0;          // of the last polytope grown
   bool flat = false;         // it closed only in a flat subspace the B_e do not keep, and not again
                              // with the missing directions added within the work budget
+  bool relaxed = false;      // ... and then only for the B_e divided by 1 + jsrrelaxation
 };
 
 // A lower bound reaching `enough` ends the search: the upper bound is then left infinite.

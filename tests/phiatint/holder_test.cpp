@@ -20,6 +20,7 @@
 #include "tests/phiatint/masks.h"
 #include "phiatint/mask/masksum.h"
 #include "phiatint/mask/sumrules.h"
+#include "phiatint/thresholds.h"
 
 using namespace phiatint;
 
@@ -231,6 +232,33 @@ TEST(Holder, LongProductsAndFamiliesClose) {
     EXPECT_LE(h.lower, c.alpha + c.digits + 1e-9);
     EXPECT_EQ(h.productlength, c.length);
   }
+}
+
+// Daubechies' filter of 32 coefficients (db16, summing to 2): its polytope closes in a flat
+// subspace the T_e do not keep, and with the missing directions only for the T_e divided by
+// 1 + jsrrelaxation (products growing just below rho(B_0^2 B_1^2)^(1/2) keep adding vertices):
+// the bracket is log2(1 + jsrrelaxation) wide and says so. Its upper end 4.7864350719 is
+// -log2 rho(B_0^2 B_1^2)^(1/2), B_e the T_e of the exact filter on the differences, in 60 digits.
+TEST(Holder, FlatPolytopeClosesForTheRelaxedMatrices) {
+  const std::vector<double> db16 = {
+      -2.9830567125395183e-08, 3.2651137682251234e-07, -1.0413783294645763e-06, -1.4758327456009697e-06,
+      1.6032385720093183e-05, -1.9722154219490895e-05, -8.631789121253947e-05, 0.00024718649272750527,
+      0.00016156190702487893, -0.0013308057204323559, 0.00057685344236870254, 0.0044236930891220511,
+      -0.0051537896658029126, -0.0098853733967654098, 0.019790177710284074, 0.014563089924941989,
+      -0.052168072309857143, -0.010732430476940412, 0.10737308432663176, -0.0088243005419979415,
+      -0.18722533722793414, 0.038664971797948554, 0.29866874362698037, -0.039482308578883435,
+      -0.46253736950322433, -0.12692720787076101, 0.62266445266941994, 0.90135796889726449, 0.60855408871051342,
+      0.23343614837333343, 0.049366963027984399, 0.0045102394860308433};
+  const double alpha = 4.7864350719;
+  const LatticeMask mask = lattice(scalar1(0, db16), 2);
+  const Holder h = holderexponent(mask, sumrules(mask), true);
+  ASSERT_TRUE(h.computed) << h.failure;
+  EXPECT_FALSE(h.exact);
+  EXPECT_NEAR(h.upper, alpha, 1e-7);
+  EXPECT_LE(h.lower, alpha);
+  EXPECT_GE(h.lower, alpha - std::log2(1 + jsrrelaxation) - 1e-7);
+  EXPECT_EQ(h.productlength, 4);
+  EXPECT_NE(holderline(h).find("only for the T_e divided by 1 + 1e-05"), std::string::npos) << holderline(h);
 }
 
 TEST(Holder, PolytopeNorms) {
