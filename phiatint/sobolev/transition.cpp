@@ -292,7 +292,7 @@ Reach redecided(const Operator& op, const SchurForm& g, const Reach& got, const 
   if (out.kind == got.kind && got.kind != ReachKind::noisy && std::fabs(out.rho - got.rho) <= 1e-10 * got.rho)
     return got;
   out.inside = e.inside;
-  out.below = e.cluster > 0 ? cl[e.cluster - 1].lo : 0;
+  out.below = e.cluster > 0 && e.cluster <= cl.size() ? cl[e.cluster - 1].lo : 0;
   out.outside = e.distance;
   out.extended = true;
   return out;
