@@ -104,6 +104,10 @@ void checkoptions(RunValues& run, const Options2D& options);
 GridStack readmask(const char* path, int r, Support& s);
 GridStack readmaskrecords(std::FILE* f, const char* path, int r, const Support& s);
 
+// A mask given as values into a new stack, its box held to the files' rules; else "Bad <which>
+// mask: ..." (input, status -1).
+GridStack stackofvalues(const Mask2D& m, int r, const char* which);
+
 // Steps 2 and 3: both masks, given or read from their files, with their progress and support
 // lines.
 void readscalingmask(RunValues& run, const std::optional<Mask2D>& given);

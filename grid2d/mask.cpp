@@ -33,7 +33,20 @@ namespace {
   throw textio::RunError(-1, textio::Kind::input, std::string("Bad ") + which + " mask: " + detail + ".");
 }
 
-// Given values into a new stack, their box held to the files' rules.
+void echomask(const GridStack& mask, const Support& s, int r, const char* header, bool breaksonly) {
+  for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
+    for (int k2 = s.ylo; k2 <= s.yhi; ++k2) {
+      if (!breaksonly) std::fprintf(textio::console().out, header, k1, k2);
+      for (int c = 0; c < r * r; ++c) {
+        if (c % r == 0) std::fputs("\n", textio::console().out);
+        if (!breaksonly) std::fprintf(textio::console().out, "%9.6f ", mask[std::size_t(c)].at(k1, k2));
+      }
+      if (!breaksonly) std::fputs("\n", textio::console().out);
+    }
+}
+
+}  // namespace
+
 GridStack stackofvalues(const Mask2D& m, int r, const char* which) {
   const Support& s = m.support;
   for (int v : {s.xlo, s.xhi, s.ylo, s.yhi})
@@ -50,20 +63,6 @@ GridStack stackofvalues(const Mask2D& m, int r, const char* which) {
       for (int e = 0; e < r * r; ++e) mask[std::size_t(e)].at(k1, k2) = *v++;
   return mask;
 }
-
-void echomask(const GridStack& mask, const Support& s, int r, const char* header, bool breaksonly) {
-  for (int k1 = s.xlo; k1 <= s.xhi; ++k1)
-    for (int k2 = s.ylo; k2 <= s.yhi; ++k2) {
-      if (!breaksonly) std::fprintf(textio::console().out, header, k1, k2);
-      for (int c = 0; c < r * r; ++c) {
-        if (c % r == 0) std::fputs("\n", textio::console().out);
-        if (!breaksonly) std::fprintf(textio::console().out, "%9.6f ", mask[std::size_t(c)].at(k1, k2));
-      }
-      if (!breaksonly) std::fputs("\n", textio::console().out);
-    }
-}
-
-}  // namespace
 
 void readscalingmask(RunValues& run, const std::optional<Mask2D>& given) {
   if (given) {

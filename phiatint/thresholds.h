@@ -46,6 +46,13 @@ inline constexpr double clustergap = 1e-3;
 // rho's cluster may move by this much (relative) between the Schur forms of T and of T
 // perturbed; more, and rho is a bound. sobolev_test Exponents.HighOrderSplinesBoundedHonestly.
 inline constexpr double resolvedchange = 1e-3;
+// A cluster reached whose moduli give exponents further apart than this (the last digit printed)
+// gives a bound; an exponent above the sum rules by more is one rounding hid a component from.
+// neardegenerate_test NearDegenerate.RoundedPerturbationsBoundedBySumRules.
+inline constexpr double exponentresolution = 5e-7;
+// A modulus within this (relative) of sigma^-k is the eigenvalue that a sum rule brings.
+// neardegenerate_test NearDegenerate.RoundedPerturbationsBoundedBySumRules.
+inline constexpr double polynomialeigenvalue = 1e-6;
 // The perturbation of the second Schur form, in unit roundoffs (relative to the norm).
 // sobolev_test Exponents.KnownValue.
 inline constexpr double perturbation = 1;
@@ -53,6 +60,24 @@ inline constexpr double perturbation = 1;
 // times to bring v0 into the window. sobolev_test Exponents.HighOrderSplinesBoundedHonestly.
 inline constexpr int maxraises = 8;
 inline constexpr int maxsteps = 64;
+
+// The decision of what T^n v0 reaches taken again in 60 digits (sobolev/exactreach.h): for masks
+// whose coefficients are dyadic rationals of at most exactbits significant bits, on at most
+// exactmaxunknowns symmetric unknowns. Newton steps (at most exactsteps) refine the eigenpair at 1
+// and the left invariant subspaces until their residuals are below exactresidual (relative to
+// the scale); a distance below exactzero, or within exactmargin of the subspace's own error (its
+// residual over the gap to the eigenvalues in front), is zero; an eigenvalue nearest 1 farther
+// than exactonetolerance from it is not 1.
+// neardegenerate_test NearDegenerate.PerturbedHermitePairKeepsOneSumRule, NearDegenerate.CosetSumsApart.
+inline constexpr int exactbits = 41;
+// The clusters of the extended decision are separated by this relative gap, finer than clustergap.
+inline constexpr double exactclustergap = 1e-7;
+inline constexpr long long exactmaxunknowns = 400;
+inline constexpr int exactsteps = 10;
+inline constexpr double exactresidual = 1e-52;
+inline constexpr double exactzero = 1e-45;
+inline constexpr double exactmargin = 1e6;
+inline constexpr double exactonetolerance = 1e-45;
 
 // --- The Hölder exponent (holder/) ---
 

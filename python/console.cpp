@@ -1,4 +1,6 @@
-// The context of a call: its console on scratch files, its own budget and files.
+// The context of a call: its console in memory, its own budget and files.
+#include <stdio.h>  // fopencookie
+
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -15,44 +17,40 @@ std::string chomp(std::string s) {
   return s;
 }
 
-// The console of a call: the transcript dropped, the warnings kept in a scratch file.
+// The console of a call in memory, no file behind it: the transcript dropped, the warnings kept.
+ssize_t keep(void* text, const char* bytes, std::size_t size) {
+  try {
+    static_cast<std::string*>(text)->append(bytes, size);
+  } catch (const std::bad_alloc&) {
+    return -1;  // no exception through the C library: a write error, the warnings cut short
+  }
+  return ssize_t(size);
+}
+
+ssize_t drop(void*, const char*, std::size_t size) { return ssize_t(size); }
+
 struct CloseFile {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+std::unique_ptr<std::FILE, CloseFile> sink(std::string* text) {
+  const cookie_io_functions_t io{nullptr, text ? keep : drop, nullptr, nullptr};
+  std::unique_ptr<std::FILE, CloseFile> f(fopencookie(text, "w", io));
+  if (!f) throw std::bad_alloc();
+  return f;
+}
+
 struct Capture {
-  std::unique_ptr<std::FILE, CloseFile> out{std::fopen("/dev/null", "w")}, err{std::tmpfile()};
-  Capture() {
-    if (!out || !err) throw std::bad_alloc();
-  }
+  std::string text;
+  std::unique_ptr<std::FILE, CloseFile> out = sink(nullptr), err = sink(&text);
 
   std::string warnings() {
     std::fflush(err.get());
-    std::rewind(err.get());
-    std::string text;
-    char buf[4096];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, err.get())) > 0) text.append(buf, got);
     return text;
   }
 };
 
 }  // namespace
-
-std::string word(int v) { return std::to_string(v); }
-
-py::array_t<double> zeros(const std::vector<py::ssize_t>& shape) {
-  py::array_t<double> a;
-  try {
-    a = py::array_t<double>(shape);
-  } catch (py::error_already_set& e) {
-    // numpy's own "Unable to allocate": the programs' failure, with their message.
-    if (e.matches(PyExc_MemoryError)) throw textio::memoryfailure();
-    throw;
-  }
-  std::fill(a.mutable_data(), a.mutable_data() + a.size(), 0.0);
-  return a;
-}
 
 py::array_t<double> handover(std::vector<double>&& values, const std::vector<py::ssize_t>& shape) {
   auto* owned = new std::vector<double>(std::move(values));

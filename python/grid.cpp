@@ -50,17 +50,6 @@ Box boxarg(const py::handle& o, const char* what) {
   return {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
 }
 
-// A mask argument: a file's name, read by the run as the programs read it, or (support, coeffs)
-// as values.
-std::optional<Mask2D> maskarg(const py::object& o, std::string& path) {
-  if (py::isinstance<py::str>(o)) {
-    path = o.cast<std::string>();
-    return std::nullopt;
-  }
-  const py::tuple t = o.cast<py::tuple>();
-  return Mask2D{boxarg(t[0], "mask"), doublesof(t[1])};
-}
-
 // The start values: none, a file's name, or (box, values (r, ny, nx)).
 std::optional<StartValues2D> startarg(const py::object& o, std::optional<std::string>& path) {
   if (o.is_none()) return std::nullopt;
@@ -171,8 +160,8 @@ py::object cascade2d(const py::object& scaling, const py::object& wavelet, int r
   options.ratio = textio::numberarg(ratio);
   options.ratiogiven = true;
   Masks2D masks;
-  masks.scaling = maskarg(scaling, options.scalpath);
-  masks.wavelet = maskarg(wavelet, options.wavpath);
+  masks.scaling = mask2darg(scaling, options.scalpath);
+  masks.wavelet = mask2darg(wavelet, options.wavpath);
   masks.start = startarg(start, options.phiatintpath);
   Level2D out;
   auto compute = [&](textio::RunContext& context) {
@@ -211,6 +200,15 @@ py::object cascade2d(const py::object& scaling, const py::object& wavelet, int r
 }
 
 }  // namespace
+
+std::optional<grid2d::Mask2D> mask2darg(const py::object& o, std::string& path) {
+  if (py::isinstance<py::str>(o)) {
+    path = o.cast<std::string>();
+    return std::nullopt;
+  }
+  const py::tuple t = o.cast<py::tuple>();
+  return Mask2D{boxarg(t[0], "mask"), doublesof(t[1])};
+}
 
 void bindgrid(py::module_& m) {
   m.def("read_mask2d", &readmask2d, py::arg("path"), py::arg("r"));

@@ -8,24 +8,35 @@
 
 #include "lattice2d/latticecascade.h"
 #include "phiatint/mask/maskfile.h"
-#include "phiatint/run.h"
-#include "python/pyrun.h"
+#include "python/phiatintcall.h"
 
 using namespace phiatint;
 
 namespace {
 
-// entries: a, b, c, d of M = [[a, b], [c, d]], as phiatint --matrix takes them.
-py::object cascadematrix(const std::string& scaling, const std::string& wavelet, int r, int n,
+// The wavelet mask under the scaling mask's dilation matrix: values given, or its file read as
+// phiatint reads a scaling mask.
+LatticeMask waveletmask(const std::optional<grid2d::Mask2D>& given, const std::string& path, const LatticeMask& P) {
+  LatticeMask Q = given ? latticemask(grid2d::stackofvalues(*given, P.r, "wavelet"), given->support, P.r)
+                        : readscalingmask(path.c_str(), P.r);
+  Q.m = P.m;
+  return Q;
+}
+
+// entries: a, b, c, d of M = [[a, b], [c, d]], as phiatint --matrix takes them. Each mask a
+// file's name or (support, coeffs).
+py::object cascadematrix(const py::object& scaling, const py::object& wavelet, int r, int n,
                          const std::vector<int>& entries) {
+  const PhiatintInput in = phiatintinput(scaling, r, entries);
+  std::string wavpath;
+  const std::optional<grid2d::Mask2D> wav = mask2darg(wavelet, wavpath);
   lattice2d::LatticeSamples s;
   return captured(
       [&](textio::RunContext& c) {
-        const Run a = run(phiatintoptions(scaling, r, entries), std::nullopt, c);
+        const Run a = phiatintrun(in, c);
         requirevalues(a);
         const textio::RunScope scope(c);
-        LatticeMask Q = readscalingmask(wavelet.c_str(), a.analysis.P.r);
-        Q.m = a.analysis.P.m;
+        const LatticeMask Q = waveletmask(wav, wavpath, a.analysis.P);
         s = lattice2d::latticecascade(a.analysis.P, Q, a.analysis.ints.pts, a.analysis.ints.values.v, n);
       },
       [&]() -> py::object {

@@ -52,18 +52,6 @@ std::pair<int, int> rangearg(const py::handle& o, const char* what) {
   return {int(v[0]), int(v[1])};
 }
 
-// A mask argument: a file's name, read by the run as linecasc reads it, or (support, coeffs) as
-// values.
-std::optional<MaskValues> maskarg(const py::object& o, std::string& path) {
-  if (py::isinstance<py::str>(o)) {
-    path = o.cast<std::string>();
-    return std::nullopt;
-  }
-  const py::tuple t = o.cast<py::tuple>();
-  const auto [low, high] = rangearg(t[0], "mask");
-  return MaskValues{low, high, doublesof(t[1])};
-}
-
 // phi at the integers: none, a file's name, or (range, values (r, hi - lo + 1)).
 std::optional<IntegerValues> startarg(const py::object& o, int r, std::optional<std::string>& path) {
   if (o.is_none()) return std::nullopt;
@@ -113,8 +101,8 @@ py::object cascade1d(const py::object& scaling, const py::object& wavelet, int r
   options.d = textio::numberarg(d);
   options.dilationgiven = true;
   LineMasks masks;
-  masks.scaling = maskarg(scaling, options.scalpath);
-  masks.wavelet = maskarg(wavelet, options.wavpath);
+  masks.scaling = mask1darg(scaling, options.scalpath);
+  masks.wavelet = mask1darg(wavelet, options.wavpath);
   masks.start = startarg(start, r, options.phipath);
   // x and psi: every sample line with the support's ends, filled without the interpreter.
   std::vector<double> x, psi;
@@ -146,6 +134,16 @@ py::object cascade1d(const py::object& scaling, const py::object& wavelet, int r
 }
 
 }  // namespace
+
+std::optional<linecasc::MaskValues> mask1darg(const py::object& o, std::string& path) {
+  if (py::isinstance<py::str>(o)) {
+    path = o.cast<std::string>();
+    return std::nullopt;
+  }
+  const py::tuple t = o.cast<py::tuple>();
+  const auto [low, high] = rangearg(t[0], "mask");
+  return MaskValues{low, high, doublesof(t[1])};
+}
 
 void bindline(py::module_& m) {
   m.def("read_mask1d", &readmask1d, py::arg("path"), py::arg("r"));

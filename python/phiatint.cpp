@@ -12,8 +12,7 @@
 
 #include "phiatint/refusals.h"
 #include "phiatint/report/report.h"
-#include "phiatint/run.h"
-#include "python/pyrun.h"
+#include "python/phiatintcall.h"
 
 using namespace phiatint;
 
@@ -25,26 +24,10 @@ py::array_t<std::complex<double>> complexes(const Eigen::VectorXcd& v) {
   return a;
 }
 
-// phiatint's refusal, carrying the report it printed.
-[[noreturn]] void failwithreport(const std::string& failure, const std::string& report) {
-  try {
-    fail(2, failure);
-  } catch (const textio::RunError& e) {
-    throw ReportedError(e, report);
-  }
-}
-
-py::array_t<double> matrix(const Eigen::MatrixXd& M) {
-  py::array_t<double> a({M.rows(), M.cols()});
-  for (Eigen::Index i = 0; i < M.rows(); ++i)
-    for (Eigen::Index j = 0; j < M.cols(); ++j) a.mutable_at(i, j) = M(i, j);
-  return a;
-}
-
 // The findings both reports share.
 void putsobolev(py::dict& out, const LatticeMask& P, const MaskSum& sum, int sumrules, const Sobolev& s,
                 const std::string& report) {
-  out["mask_sum"] = matrix(sum.M);
+  out["mask_sum"] = matrixarray(sum.M);
   out["mask_sum_eigenvalues"] = complexes(sum.eigenvalues);
   out["sum_rules"] = sumrules;
   out["transition_eigenvalues"] = complexes(s.eigenvalues);
@@ -79,19 +62,20 @@ void putvalues(py::dict& out, const Analysis& a) {
   const IntPoints& pts = a.ints.pts;
   const Box& b = pts.box;
   const int r = pts.r;
-  if (a.P.dims == 2) {
-    py::array_t<double> v = zeros({py::ssize_t(r), py::ssize_t(pts.ny()), py::ssize_t(pts.nx())});
-    for (int c = 0; c < r; ++c)
-      for (int y = b.ylo; y <= b.yhi; ++y)
-        for (int x = b.xlo; x <= b.xhi; ++x) v.mutable_at(c, y - b.ylo, x - b.xlo) = a.ints.values.v(pts.unknown(x, y, c));
+  const bool plane = a.P.dims == 2;
+  const py::ssize_t nx = py::ssize_t(pts.nx()), ny = plane ? py::ssize_t(pts.ny()) : 1;
+  const int ylo = plane ? b.ylo : 0;
+  std::vector<double> v(std::size_t(r * ny * nx));
+  for (int c = 0; c < r; ++c)
+    for (py::ssize_t j = 0; j < ny; ++j)
+      for (py::ssize_t i = 0; i < nx; ++i)
+        v[std::size_t((c * ny + j) * nx + i)] = a.ints.values.v(pts.unknown(b.xlo + int(i), ylo + int(j), c));
+  if (plane) {
     out["box"] = py::make_tuple(b.xlo, b.xhi, b.ylo, b.yhi);
-    out["values"] = v;
+    out["values"] = handover(std::move(v), {r, ny, nx});
   } else {
-    py::array_t<double> v = zeros({py::ssize_t(r), py::ssize_t(pts.nx())});
-    for (int c = 0; c < r; ++c)
-      for (int x = b.xlo; x <= b.xhi; ++x) v.mutable_at(c, x - b.xlo) = a.ints.values.v(pts.unknown(x, 0, c));
     out["box"] = py::make_tuple(b.xlo, b.xhi);
-    out["values"] = v;
+    out["values"] = handover(std::move(v), {r, nx});
   }
   out["eigenvalues"] = complexes(a.ints.eigs.eigenvalues);
   out["eigenvalue_one_multiplicity"] = a.ints.eigs.atone;
@@ -110,53 +94,90 @@ py::dict phiatintdict(const Run& run) {
   return out;
 }
 
-// The run of the options (checked as the program checks its words) in the call's context,
-// without the interpreter, its values vouched for (a refusal carries the report); then its dict.
-py::object analysed(const std::function<Options()>& options) {
+// The run of the input in the call's context, without the interpreter, its values vouched for
+// (a refusal carries the report); then its dict.
+py::object analysed(const PhiatintInput& in) {
   Run a;
   return captured(
       [&](textio::RunContext& c) {
-        a = run(options(), std::nullopt, c);
-        if (!a.analysis.ints.values.found) failwithreport(a.analysis.ints.values.failure, a.report);
+        a = phiatintrun(in, c);
+        if (!a.analysis.ints.values.found) throw ReportedError(refusal(a.analysis.ints.values.failure), a.report);
       },
       [&]() -> py::object { return phiatintdict(a); });
 }
 
-// matrix: the dilation matrix's four entries as phiatint --matrix takes them, or none for 2I.
-py::object phiatint2d(const std::string& path, int r, const std::vector<int>& matrix) {
-  return analysed([&] { return phiatintoptions(path, r, matrix); });
+py::object phiatint2d(const py::object& mask, int r, const std::vector<int>& matrix) {
+  return analysed(phiatintinput(mask, r, matrix));
 }
 
-py::object phiatint1d(const std::string& path, int r, int d) {
-  return analysed([&] { return phiatintoptions1d(path, r, d); });
+py::object phiatint1d(const py::object& mask, int r, int d) { return analysed(phiatintinput1d(mask, r, d)); }
+
+}  // namespace
+
+PhiatintInput phiatintinput(const py::object& mask, int r, const std::vector<int>& matrix) {
+  PhiatintInput in;
+  in.values2d = mask2darg(mask, in.options.mask);
+  in.options.r = multiplicityof(std::to_string(r).c_str());
+  if (!matrix.empty()) {
+    if (matrix.size() != 4)
+      throw textio::RunError(-1, textio::Kind::argument, "Bad dilation matrix: it must have the four entries a, b, c, d.");
+    std::string e[4];
+    const char* entries[4];
+    for (int i = 0; i < 4; ++i) entries[i] = (e[i] = std::to_string(matrix[std::size_t(i)])).c_str();
+    in.options.matrix = dilationmatrixof(entries);
+  }
+  return in;
+}
+
+PhiatintInput phiatintinput1d(const py::object& mask, int r, int d) {
+  PhiatintInput in;
+  in.options.dims = 1;
+  in.values1d = mask1darg(mask, in.options.mask);
+  in.options.r = multiplicityof(std::to_string(r).c_str());
+  in.options.d = dilationof(std::to_string(d).c_str());
+  return in;
+}
+
+namespace {
+
+// The given values as the run's mask, in the call's context (their storage booked in its
+// budget); none where the options name the file.
+std::optional<LatticeMask> givenmask(const PhiatintInput& in) {
+  const Options& o = in.options;
+  if (in.values1d) return latticemask(linecasc::maskofvalues(*in.values1d, o.r, "scaling"), o.r, o.d);
+  if (!in.values2d) return std::nullopt;
+  LatticeMask P = latticemask(grid2d::stackofvalues(*in.values2d, o.r, "scaling"), in.values2d->support, o.r);
+  if (o.matrix) P.m = *o.matrix;
+  return P;
 }
 
 }  // namespace
 
-phiatint::Options phiatintoptions(const std::string& path, int r, const std::vector<int>& matrix) {
-  Options o;
-  o.mask = path;
-  o.r = multiplicityof(word(r).c_str());
-  if (!matrix.empty()) {
-    if (matrix.size() != 4)
-      throw textio::RunError(-1, textio::Kind::argument, "Bad dilation matrix: it must have the four entries a, b, c, d.");
-    const std::string e[4] = {word(matrix[0]), word(matrix[1]), word(matrix[2]), word(matrix[3])};
-    const char* entries[4] = {e[0].c_str(), e[1].c_str(), e[2].c_str(), e[3].c_str()};
-    o.matrix = dilationmatrixof(entries);
+Run phiatintrun(const PhiatintInput& in, textio::RunContext& c) {
+  std::optional<LatticeMask> mask;
+  {
+    const textio::RunScope scope(c);
+    mask = givenmask(in);
   }
-  return o;
+  return run(in.options, std::move(mask), c);
 }
 
-phiatint::Options phiatintoptions1d(const std::string& path, int r, int d) {
-  Options o;
-  o.dims = 1;
-  o.mask = path;
-  o.r = multiplicityof(word(r).c_str());
-  o.d = dilationof(word(d).c_str());
-  return o;
+py::array_t<double> matrixarray(const Eigen::MatrixXd& M) {
+  py::array_t<double> a({M.rows(), M.cols()});
+  for (Eigen::Index i = 0; i < M.rows(); ++i)
+    for (Eigen::Index j = 0; j < M.cols(); ++j) a.mutable_at(i, j) = M(i, j);
+  return a;
+}
+
+textio::RunError refusal(const std::string& failure) {
+  try {
+    fail(2, failure);
+  } catch (const textio::RunError& e) {
+    return e;
+  }
 }
 
 void bindphiatint(py::module_& m) {
-  m.def("phiatint2d", &phiatint2d, py::arg("path"), py::arg("r"), py::arg("matrix") = std::vector<int>{});
-  m.def("phiatint1d", &phiatint1d, py::arg("path"), py::arg("r"), py::arg("dilation"));
+  m.def("phiatint2d", &phiatint2d, py::arg("mask"), py::arg("r"), py::arg("matrix") = std::vector<int>{});
+  m.def("phiatint1d", &phiatint1d, py::arg("mask"), py::arg("r"), py::arg("dilation"));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +12,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include "phiatint/options.h"
+#include "grid2d/run2d.h"
+#include "linecasc/mask.h"
 #include "program/runcontext.h"
 #include "program/runerror.h"
 
@@ -41,16 +43,10 @@ std::vector<double> doublesof(const py::handle& a);
 // values as a numpy array of the given shape, owned by Python from now on (no copy).
 py::array_t<double> handover(std::vector<double>&& values, const std::vector<py::ssize_t>& shape);
 
-// A number as the word of a command line: for phiatint's calls, whose analysis still takes them.
-std::string word(int v);
-
-// An array of doubles with the given shape, zero-filled.
-py::array_t<double> zeros(const std::vector<py::ssize_t>& shape);
-
-// phiatint's options for the module's calls (matrix: the four entries of --matrix, or none for
-// 2I), checked with the program's messages.
-phiatint::Options phiatintoptions(const std::string& path, int r, const std::vector<int>& matrix);
-phiatint::Options phiatintoptions1d(const std::string& path, int r, int d);
+// A mask argument: a file's name (into path, read by the run as the programs read it), or
+// (support, coeffs) as values.
+std::optional<grid2d::Mask2D> mask2darg(const py::object& o, std::string& path);
+std::optional<linecasc::MaskValues> mask1darg(const py::object& o, std::string& path);
 
 void bindgrid(py::module_& m);
 void bindline(py::module_& m);

@@ -10,9 +10,7 @@
 
 #include <pybind11/stl.h>
 
-#include "phiatint/refusals.h"
-#include "phiatint/run.h"
-#include "python/pyrun.h"
+#include "python/phiatintcall.h"
 
 using namespace phiatint;
 
@@ -20,30 +18,18 @@ namespace {
 
 py::object number(bool given, double v) { return given ? py::object(py::float_(v)) : py::object(py::none()); }
 
-// The message phiatint ends with where it cannot vouch for the values.
-std::string refusaltext(const std::string& failure) {
-  try {
-    fail(2, failure);
-  } catch (const textio::RunError& e) {
-    return e.message;
-  }
-}
-
-std::vector<std::vector<double>> rows(const Eigen::MatrixXd& M) {
-  std::vector<std::vector<double>> out(std::size_t(M.rows()), std::vector<double>(std::size_t(M.cols())));
-  for (Eigen::Index i = 0; i < M.rows(); ++i)
-    for (Eigen::Index j = 0; j < M.cols(); ++j) out[std::size_t(i)][std::size_t(j)] = M(i, j);
-  return out;
-}
-
 // The findings of both dimensions, the Hölder bracket included.
-py::dict record(const MaskSum& sum, int sumrules, const Sobolev& s, const Holder* holder, const IntValues& values) {
+py::dict record(const Analysis& a) {
+  const MaskSum& sum = a.sum;
+  const Sobolev& s = a.sobolev;
+  const Holder& h = a.holder;
+  const IntValues& values = a.ints.values;
   py::dict out;
   py::list reasons;
-  out["mask_sum"] = rows(sum.M);
+  out["mask_sum"] = matrixarray(sum.M);
   // The cascade needs the eigenvalue |det M| and no other of that modulus or more.
   out["mask_sum_fits"] = sum.hasdet && sum.detdominant;
-  out["sum_rules"] = sumrules;
+  out["sum_rules"] = a.sumrules;
   out["rho"] = number(s.given(), s.rho);
   out["sobolev_exponent"] = number(s.given(), s.exponent);
   out["sobolev_exponent_is_bound"] = s.state == SobolevState::bound;
@@ -57,39 +43,33 @@ py::dict record(const MaskSum& sum, int sumrules, const Sobolev& s, const Holder
   }
   out["converges"] = s.converges;
   out["stable_shifts"] = s.given() && s.stable;
-  if (holder) {
-    const Holder& h = *holder;
-    out["holder_lower"] = number(h.computed, h.lower);
-    out["holder_upper"] = number(h.computed && std::isfinite(h.upper), h.upper);
-    out["holder_exact"] = h.computed && h.exact;
-    out["holder_is_lower_bound"] = h.computed && h.lowerboundonly;
-    if (!h.computed || !std::isfinite(h.upper) || h.lowerboundonly) reasons.append(holderline(h));
-  }
+  out["holder_lower"] = number(h.computed, h.lower);
+  out["holder_upper"] = number(h.computed && std::isfinite(h.upper), h.upper);
+  out["holder_exact"] = h.computed && h.exact;
+  out["holder_is_lower_bound"] = h.computed && h.lowerboundonly;
+  if (!h.computed || !std::isfinite(h.upper) || h.lowerboundonly) reasons.append(holderline(h));
   out["values_found"] = values.found;
-  if (!values.found) reasons.append(refusaltext(values.failure));
+  if (!values.found) reasons.append(refusal(values.failure).message);
   out["reasons"] = reasons;
   return out;
 }
 
-// The analysis of the options, without the interpreter, then its record.
-py::object surveyed(const std::function<Options()>& options, bool holder) {
+// The analysis of the input, without the interpreter, then its record.
+py::object surveyed(const PhiatintInput& in) {
   Analysis a;
-  return captured([&](textio::RunContext& c) { a = run(options(), std::nullopt, c).analysis; },
-                  [&]() -> py::object { return record(a.sum, a.sumrules, a.sobolev, holder ? &a.holder : nullptr, a.ints.values); });
+  return captured([&](textio::RunContext& c) { a = phiatintrun(in, c).analysis; },
+                  [&]() -> py::object { return record(a); });
 }
 
-py::object survey1d(const std::string& path, int r, int d) {
-  return surveyed([&] { return phiatintoptions1d(path, r, d); }, true);
-}
+py::object survey1d(const py::object& mask, int r, int d) { return surveyed(phiatintinput1d(mask, r, d)); }
 
-// matrix: the dilation matrix's four entries as phiatint --matrix takes them, or none for 2I.
-py::object survey2d(const std::string& path, int r, const std::vector<int>& matrix) {
-  return surveyed([&] { return phiatintoptions(path, r, matrix); }, true);
+py::object survey2d(const py::object& mask, int r, const std::vector<int>& matrix) {
+  return surveyed(phiatintinput(mask, r, matrix));
 }
 
 }  // namespace
 
 void bindsurvey(py::module_& m) {
-  m.def("survey1d", &survey1d, py::arg("path"), py::arg("r"), py::arg("dilation"));
-  m.def("survey2d", &survey2d, py::arg("path"), py::arg("r"), py::arg("matrix") = std::vector<int>{});
+  m.def("survey1d", &survey1d, py::arg("mask"), py::arg("r"), py::arg("dilation"));
+  m.def("survey2d", &survey2d, py::arg("mask"), py::arg("r"), py::arg("matrix") = std::vector<int>{});
 }

@@ -105,9 +105,10 @@ static void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
                  s.stable ? "stable" : "not stable");
     std::fprintf(out, "Start v0 = w * %s, w = sum over the directions of (2 - z - 1/z)^%d; T applied %d times brings it "
                  "into the window.\n", s.stable ? "(delta I)" : "Phi", s.K, s.steps);
+    const char* digits = s.extended ? ", in 60 digits" : "";
     if (s.below > 0)
       std::fprintf(out, "v0 lies in the invariant subspace of the eigenvalues of modulus below %.10g (distance %.3g, "
-                   "relative)", s.below, s.inside);
+                   "relative%s)", s.below, s.inside, digits);
     else
       std::fputs("v0 lies in no invariant subspace below the top eigenvalues", out);
     const bool belowfloor = s.reach == ReachKind::belowfloor, noisy = s.reach == ReachKind::noisy;
@@ -118,7 +119,7 @@ static void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
       std::fprintf(out, "; whether of those below %.10g, rounding does not tell (distance %.3g).\n", s.reached,
                    s.outside);
     else
-      std::fprintf(out, ", not of those below %.10g (distance %.3g).\n", s.reached, s.outside);
+      std::fprintf(out, ", not of those below %.10g (distance %.3g%s).\n", s.reached, s.outside, digits);
     if (s.reach == ReachKind::unresolved)
       std::fprintf(out, "rho is near %.10g on Z(v0) = span{T^n v0}, but the Schur form of T perturbed at the scale "
                    "of rounding moves it by more than %.0e (relative): rho < %.3g; sigma = %.10g.\n", s.reached,

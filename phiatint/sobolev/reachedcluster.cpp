@@ -17,19 +17,16 @@ namespace {
 
 using C = std::complex<double>;
 
-struct Cluster {
-  double lo, hi, modulus;  // the moduli it holds, and their mean
-  std::size_t first, last;  // its place among the moduli sorted by decreasing size
-};
+}  // namespace
 
-std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor) {
+std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor, double gap) {
   std::vector<double> mod(std::size_t(diag.size()));
   for (Eigen::Index i = 0; i < diag.size(); ++i) mod[std::size_t(i)] = std::abs(diag(i));
   std::sort(mod.begin(), mod.end(), std::greater<double>());
   std::vector<Cluster> out;
   std::size_t start = 0;
   for (std::size_t i = 1; i <= mod.size(); ++i) {
-    const bool end = i == mod.size() || mod[i] < floor || mod[i] < mod[i - 1] * (1 - clustergap);
+    const bool end = i == mod.size() || mod[i] < floor || mod[i] < mod[i - 1] * (1 - gap);
     if (!end) continue;
     double sum = 0;
     for (std::size_t k = start; k < i; ++k) sum += mod[k];
@@ -39,6 +36,8 @@ std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor) {
   }
   return out;
 }
+
+namespace {
 
 // The relative distances of x from the invariant subspaces of U left in front as the clusters
 // (their places among the sorted moduli of this form) are moved behind, one at a time.
@@ -65,6 +64,17 @@ struct Distances {
     return c.tail(U.rows() - end).norm() / norm;
   }
 };
+
+// Where the perturbed form moves the cluster reached by more than resolvedchange, rho is a bound.
+void resolve(const SchurForm& g, const Cluster& k, Reach& out) {
+  double moved = 0;
+  for (std::size_t i = k.first; i < k.last; ++i) moved += g.sorted[i];
+  moved /= double(k.last - k.first);
+  if (std::fabs(moved - out.rho) > resolvedchange * out.rho) {
+    out.kind = ReachKind::unresolved;
+    out.rho = std::max(out.rho, moved) + 10 * std::fabs(moved - out.rho);
+  }
+}
 
 }  // namespace
 
@@ -101,11 +111,12 @@ Eigen::MatrixXd perturbed(const Eigen::MatrixXd& B) {
 // the invariant subspace of the eigenvalues left in front is measured in both forms. The noise
 // of a distance is the larger of the rounding in v0 and the change between the forms.
 Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, double floor, double noise) {
-  const std::vector<Cluster> cl = clusters(f.U.diagonal(), floor);
+  const std::vector<Cluster> cl = clusters(f.U.diagonal(), floor, clustergap);
   Distances d(f, x), e(g, x);
   Reach out;
   double seen = noise;  // the largest distance passed in the form of T, at least the noise
   for (const Cluster& k : cl) {
+    out.cluster = std::size_t(&k - cl.data());
     const double a = d.pass(k), b = e.pass(k);
     const double level = std::max(noise, std::fabs(a - b));
     // A distance in the form of T (whose rounding is that of the computation) far above every one
@@ -118,23 +129,35 @@ Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, do
       continue;
     }
     out.rho = k.modulus;
+    out.lo = k.lo;
+    out.hi = k.hi;
     out.outside = a;
     if (std::min(a, b) < reachmargin * level) {
       out.kind = ReachKind::noisy;
       out.rho = std::max(k.hi, g.sorted[k.first]);
       return out;
     }
-    double moved = 0;
-    for (std::size_t i = k.first; i < k.last; ++i) moved += g.sorted[i];
-    moved /= double(k.last - k.first);
-    if (std::fabs(moved - out.rho) > resolvedchange * out.rho) {
-      out.kind = ReachKind::unresolved;
-      out.rho = std::max(out.rho, moved) + 10 * std::fabs(moved - out.rho);
-    }
+    resolve(g, k, out);
     return out;
   }
   out.kind = ReachKind::belowfloor;
   out.rho = floor;
+  out.cluster = cl.size();
+  return out;
+}
+
+Reach reachedat(const SchurForm& g, const std::vector<Cluster>& cl, std::size_t k, double floor) {
+  Reach out;
+  out.cluster = k;
+  if (k == cl.size()) {
+    out.kind = ReachKind::belowfloor;
+    out.rho = floor;
+    return out;
+  }
+  out.rho = cl[k].modulus;
+  out.lo = cl[k].lo;
+  out.hi = cl[k].hi;
+  resolve(g, cl[k], out);
   return out;
 }
 

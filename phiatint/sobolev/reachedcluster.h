@@ -10,6 +10,7 @@
 // between rounding decides, and only a bound stands.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <Eigen/Core>
@@ -27,6 +28,16 @@ SchurForm schurform(const Eigen::MatrixXd& B);
 // B plus a perturbation of the size of rounding (fixed pseudo-random entries).
 Eigen::MatrixXd perturbed(const Eigen::MatrixXd& B);
 
+// A cluster of eigenvalue moduli (a gap of clustergap between neighbours, relative).
+struct Cluster {
+  double lo, hi, modulus;  // the moduli it holds, and their mean
+  std::size_t first, last;  // its place among the moduli sorted by decreasing size
+};
+
+// The clusters of the diagonal's moduli from the top, down to floor.
+// gap: the relative gap between neighbours that separates clusters.
+std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor, double gap);
+
 enum class ReachKind {
   reached,     // rho is the modulus of the cluster reached
   belowfloor,  // v0 lies below every cluster above floor: rho < floor
@@ -40,10 +51,17 @@ struct Reach {
   double inside = 0;        // v0's distance from the subspace below the last cluster passed
   double below = 0;         // ... the least modulus of that cluster (0: none passed)
   double outside = 0;       // its distance from the subspace below the cluster reached
+  std::size_t cluster = 0;  // the cluster reached among clusters(): the count where none is
+  double lo = 0, hi = 0;    // the least and greatest modulus in the cluster reached
+  bool extended = false;    // decided in extended precision (exactreach.h)
 };
 
 // f and g the Schur forms of T and of T perturbed, x = v0 in their coordinates; moduli below
 // floor are not resolved; noise is the rounding in x relative to its norm.
 Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, double floor, double noise);
+
+// The cluster k of cl reached (its modulus, or a bound where the two forms put it apart), or,
+// for k = cl.size(), none above floor.
+Reach reachedat(const SchurForm& g, const std::vector<Cluster>& cl, std::size_t k, double floor);
 
 }  // namespace phiatint

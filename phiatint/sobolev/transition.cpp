@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "phiatint/sobolev/autocorrelation.h"
+#include "phiatint/sobolev/exactreach.h"
 #include "phiatint/linalg/balancing.h"
 #include "phiatint/mask/dilationmatrix.h"
 #include "phiatint/values/intoperator.h"
@@ -88,6 +89,7 @@ struct Operator {
   Eigen::VectorXd D;
   double scale = 0;
   SchurForm f;
+  ExactHandle exact;  // T in extended precision, where the coefficients are exact and T small enough
 };
 
 // The eigenvalues at 1 and the largest modulus besides; the distance from 1 of the nearest
@@ -278,6 +280,95 @@ double roundeddown(double x) {
   return y;
 }
 
+// The double decision taken again in extended precision where it can be: where that finds
+// another cluster reached, or decides what rounding hid, its decision stands.
+Reach redecided(const Operator& op, const SchurForm& g, const Reach& got, const Sobolev& s, int K) {
+  if (!op.exact) return got;
+  const std::vector<Cluster> cl = clusters(op.f.U.diagonal(), s.floor, exactclustergap);
+  const ExactReach e = exactreach(*op.exact, op.f, cl, s.stable, K);
+  if (!e.decided) return got;
+  Reach out = reachedat(g, cl, e.cluster, s.floor);
+  // The same decision as in double, to the digits printed: that one stands.
+  if (out.kind == got.kind && got.kind != ReachKind::noisy && std::fabs(out.rho - got.rho) <= 1e-10 * got.rho)
+    return got;
+  out.inside = e.inside;
+  out.below = e.cluster > 0 && e.cluster <= cl.size() ? cl[e.cluster - 1].lo : 0;
+  out.outside = e.distance;
+  out.extended = true;
+  return out;
+}
+
+// Where the coefficients are exact: T in extended precision, and its eigenvalue nearest 1
+// decided there. "" or why there is no exponent.
+std::string exactoperatorandone(const LatticeMask& P, Operator& op, Sobolev& s) {
+  if (s.atone != 1 || !exactcoefficients(P) || s.symmetricunknowns > exactmaxunknowns) return "";
+  op.exact = exactoperator(P, s.window, op.S, op.D, op.f);
+  const ExactOne one = exactone(*op.exact);
+  if (!one.converged || std::fabs(one.offset) <= exactonetolerance) return "";
+  s.atone = 0;
+  s.converges = false;
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "T has no eigenvalue 1 on the symmetric sequences: its eigenvalue nearest 1 is 1 %c %.3g (in 60 digits), "
+                "so phi has no autocorrelation in L2",
+                one.offset < 0 ? '-' : '+', std::fabs(one.offset));
+  return text;
+}
+
+// A simple eigenvalue near 1 whose distance from 1 is far above what rounding moves it by (the
+// change between the Schur forms of T and of T perturbed, at least the unit roundoff times the
+// scale) is not 1. "" or why there is no exponent.
+std::string nearone(const Operator& op, const SchurForm& g, Sobolev& s) {
+  if (s.atone != 1) return "";
+  const C one = op.f.U(0, 0), moved = g.U(0, 0);
+  const double offset = std::abs(one - 1.0), noise = std::max(std::abs(one - moved), epsilon * op.scale);
+  if (!(offset > reachmargin * noise)) return "";
+  s.atone = 0;
+  s.converges = false;
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "T has no eigenvalue 1 on the symmetric sequences: its eigenvalue nearest 1 is %.3g from 1, and "
+                "rounding moves it by %.3g, so phi has no autocorrelation in L2",
+                offset, noise);
+  return text;
+}
+
+// How far apart the exponents that the moduli of the cluster reached give.
+double clusterspread(const Reach& got, const Sobolev& s) {
+  return std::log(got.hi / got.lo) / (2 * std::log(s.sigma));
+}
+
+// In one dimension with r = 1 and stable shifts, m >= 0 sum rules bound the exponent by m (polynomial
+// reproduction), and w * (delta I) avoids the eigenvalues sigma^-k, k < 2m, that they bring. An
+// exponent above m says that rounding hid a component of v0: rho is at most the largest modulus
+// besides those, so the exponent is at least what that gives, and at most m.
+void boundbysumrules(const LatticeMask& P, Sobolev& s) {
+  if (P.dims != 1 || P.r != 1 || !s.stable || s.extended || s.state == SobolevState::none) return;
+  if (!(s.exponent > s.sumrules + exponentresolution)) return;
+  std::vector<double> mod;
+  for (Eigen::Index i = 0; i < s.eigenvalues.size(); ++i) mod.push_back(std::abs(s.eigenvalues(i)));
+  for (int k = 0; k < 2 * s.sumrules; ++k) {
+    const double p = std::pow(s.sigma, -k);
+    std::size_t best = mod.size();
+    for (std::size_t i = 0; i < mod.size(); ++i)
+      if (std::fabs(mod[i] - p) <= polynomialeigenvalue * p && (best == mod.size() || std::fabs(mod[i] - p) < std::fabs(mod[best] - p)))
+        best = i;
+    if (best < mod.size()) mod.erase(mod.begin() + long(best));
+  }
+  // The largest modulus left, raised past its own rounding.
+  const double mu = (1 + polynomialeigenvalue) * (mod.empty() ? s.floor : std::max(*std::max_element(mod.begin(), mod.end()), s.floor));
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "with stable shifts and %d sum rules the exponent is at most %d, so rounding hides what T^n v0 reaches; "
+                "rho is at most %.10g, the largest modulus besides the eigenvalues the sum rules bring",
+                s.sumrules, s.sumrules, mu);
+  s.state = SobolevState::bound;
+  s.reach = ReachKind::noisy;
+  s.rho = mu;
+  s.reason = text;
+  s.exponent = std::min(double(s.sumrules), -std::log(mu) / (2 * std::log(s.sigma)));
+}
+
 // For K = firstK, firstK + 1, ...: v0, what T^n v0 reaches, and nu = min(K, -log rho / (2 log sigma)),
 // K raised while nu comes out at K - 1/4 or more.
 void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const LatticeSequence& start,
@@ -303,23 +394,39 @@ void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const 
     s.K = K;
     s.steps = v.steps;
     s.noise = v.noise;
-    const Reach got = reach(op.f, g, v.x, s.floor, v.noise);
+    const Reach got = redecided(op, g, reach(op.f, g, v.x, s.floor, v.noise), s, K);
     s.rho = s.reached = got.rho;
     s.inside = got.inside;
     s.below = got.below;
     s.outside = got.outside;
     s.reach = got.kind;
+    s.extended = got.extended;
     s.state = got.kind == ReachKind::reached ? SobolevState::exact : SobolevState::bound;
     s.reason = got.kind == ReachKind::belowfloor   ? "rho lies below what double precision resolves"
                : got.kind == ReachKind::unresolved ? "rounding decides the eigenvalues near rho"
                : got.kind == ReachKind::noisy      ? "rounding hides whether T^n v0 reaches the eigenvalues from there down"
                                                    : "";
+    if (got.kind == ReachKind::reached && !got.extended && clusterspread(got, s) > exponentresolution) {
+      // The cluster's moduli give exponents further apart than those printed: rho is at most its greatest.
+      char text[300];
+      std::snprintf(text, sizeof text,
+                    "the eigenvalues of the cluster reached have moduli from %.10g to %.10g, and rounding does not tell "
+                    "which of them T^n v0 reaches",
+                    got.lo, got.hi);
+      s.state = SobolevState::bound;
+      s.reach = ReachKind::noisy;
+      s.rho = got.hi;
+      s.reason = text;
+    }
     const double nu = -std::log(s.rho) / (2 * std::log(s.sigma));
     s.exponent = std::min(double(K), nu);
     if (s.exponent < K - 0.25) break;
     if (K == firstK + maxraises) s.state = SobolevState::bound, s.reason = "K stops at " + std::to_string(K);
   }
+  boundbysumrules(P, s);
   if (s.state == SobolevState::bound) s.exponent = roundeddown(s.exponent);
+  // rho within rounding of 1: an exponent of 0 printed without the sign of its rounding.
+  if (s.state == SobolevState::exact && std::fabs(s.exponent) < 5e-7) s.exponent = 0;
 }
 
 }  // namespace
@@ -359,6 +466,10 @@ Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules) 
   s.state = SobolevState::none;
   s.reason = noexponent(P, sum, s);
   if (!s.reason.empty()) return s;
+  const SchurForm g = schurform(perturbed(op.B));
+  s.reason = exactoperatorandone(P, op, s);
+  if (s.reason.empty() && !op.exact) s.reason = nearone(op, g, s);
+  if (!s.reason.empty()) return s;
   Autocorrelation a = s.atone == 1 ? simpleautocorrelation(op, s, gap) : multipleautocorrelation(P, op, s, gap);
   if (!a.none.empty()) {
     s.reason = a.none;
@@ -368,7 +479,6 @@ Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules) 
   if (!s.reason.empty()) return s;
 
   s.floor = sobolevresolution * op.scale;
-  const SchurForm g = schurform(perturbed(op.B));
   double starterror = 0;
   const LatticeSequence start = startsequence(a, s, P.r, starterror);
   raiseK(P, op, g, start, starterror, s);

@@ -73,6 +73,7 @@ struct Sobolev {
   double outside = 0;        // its relative distance from the subspace below rho's cluster itself
   double floor = 0;          // the least modulus double precision resolves here
   ReachKind reach = ReachKind::reached;
+  bool extended = false;     // what v0 reaches decided in extended precision
   double reached = 0;        // the modulus of the cluster v0 reaches
   double rho = 0;            // ... or, where only a bound stands, the bound
   double exponent = 0;       // a bound: rounded down

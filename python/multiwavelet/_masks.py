@@ -9,6 +9,16 @@ import numpy as np
 from . import _args, _runs
 
 
+def _numbers(values):
+    # %.17g reads back with %lf to the same double.
+    return " ".join("%.17g" % v for v in values.ravel())
+
+
+def _written(path, lines):
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def _finite(coeffs, where, lows):
     """Refuses a NaN or an infinity as phiatint refuses them, naming the first."""
     bad = np.argwhere(~np.isfinite(coeffs))
@@ -99,8 +109,7 @@ class Mask1D(_Mask):
 
     def write(self, path):
         """The mask as a linecasc mask file (%.17g: the same doubles read back)."""
-        with open(path, "w") as f:
-            f.write(_runs._mask1d_text(self, self.r))
+        _written(path, ["%d %d" % self.support] + [_numbers(m) for m in self.coeffs])
 
 
 class Mask2D(_Mask):
@@ -161,8 +170,9 @@ class Mask2D(_Mask):
 
     def write(self, path):
         """The mask as a gridcasc mask file (%.17g: the same doubles read back)."""
-        with open(path, "w") as f:
-            f.write(_runs._mask2d_text(self, self.r))
+        n1, n2 = self.coeffs.shape[:2]
+        records = ["%d %d %s" % (i, j, _numbers(self.coeffs[i, j])) for i in range(n1) for j in range(n2)]
+        _written(path, ["%d %d %d %d" % self.support] + records + ["-1"])
 
 
 def filter_bank_masks(bank):

@@ -1,10 +1,9 @@
 """The calls of the extension _core with the masks and start values as it takes them: a file
-name stays; arrays go to the cascades as they are, (support, values), and to phiatint's analyses
-through scratch files in the programs' format. The public calls (_cascades.py, _wavefun.py)
-check their arguments before they come here."""
+name stays (the run reads it as the programs read it); arrays go to the runs as they are,
+(support, values). The public calls (_cascades.py, _wavefun.py) check their arguments before
+they come here."""
 
 import os
-import tempfile
 
 import numpy as np
 
@@ -21,42 +20,12 @@ def read_mask1d(path, r):
     return _core.read_mask1d(os.fspath(path), r)
 
 
-def _number(v):
-    # %.17g reads back with %lf to the same double.
-    return "%.17g" % v
-
-
 def _checked(name, support, values, shape):
     values = np.asarray(values, dtype=np.float64)
     if values.shape != tuple(shape):
         raise ValueError("%s: the values have the shape %s; the box %s needs %s" %
                          (name, values.shape, tuple(support), tuple(shape)))
     return values
-
-
-def _mask2d_text(mask, r):
-    support, coeffs = mask
-    k1lo, k1hi, k2lo, k2hi = (int(v) for v in support)
-    if k1hi < k1lo or k2hi < k2lo:
-        raise ValueError("mask: the support %s has a high end below its low end" % (tuple(support),))
-    c = _checked("mask", support, coeffs, (k1hi - k1lo + 1, k2hi - k2lo + 1, r, r))
-    lines = ["%d %d %d %d" % (k1lo, k1hi, k2lo, k2hi)]
-    for i in range(c.shape[0]):
-        for j in range(c.shape[1]):
-            lines.append("%d %d %s" % (i, j, " ".join(_number(v) for v in c[i, j].ravel())))
-    lines.append("-1")
-    return "\n".join(lines) + "\n"
-
-
-def _mask1d_text(mask, r):
-    support, coeffs = mask
-    low, high = (int(v) for v in support)
-    if high < low:
-        raise ValueError("mask: the support %s has a high end below its low end" % (tuple(support),))
-    c = _checked("mask", support, coeffs, (high - low + 1, r, r))
-    lines = ["%d %d" % (low, high)]
-    lines += [" ".join(_number(v) for v in m.ravel()) for m in c]
-    return "\n".join(lines) + "\n"
 
 
 def _box_and_values(start, maker):
@@ -116,37 +85,6 @@ def _start1d_arg(start, r):
     return (lo, hi), _checked("start", box, values, (r, hi - lo + 1))
 
 
-class _Inputs:
-    """Names of input files for phiatint's analyses: a name given stays; arrays are written to a
-    scratch file in the programs' format, removed when the call is done."""
-
-    def __enter__(self):
-        self._dir = None
-        self._labels = {}
-        return self
-
-    def __exit__(self, kind, error, trace):
-        if self._dir is not None:
-            # A message names what the caller gave, never a scratch file.
-            if error is not None and error.args and isinstance(error.args[0], str):
-                text = error.args[0]
-                for path, label in self._labels.items():
-                    text = text.replace(path, label)
-                error.args = (text,) + error.args[1:]
-            self._dir.cleanup()
-
-    def path(self, given, text, r, name, label):
-        if isinstance(given, (str, bytes, os.PathLike)):
-            return os.fsdecode(given)
-        if self._dir is None:
-            self._dir = tempfile.TemporaryDirectory(prefix="multiwavelet.")
-        path = os.path.join(self._dir.name, name)
-        with open(path, "w") as f:
-            f.write(text(given, r))
-        self._labels[path] = label
-        return path
-
-
 def cascade2d(scaling, wavelet, r, n, ratio, start, jet):
     """gridcasc's run (jet: gridjet's) as (x, y, psi, dpsi); start None for the unit start."""
     s, w = _mask2d_arg(scaling, r), _mask2d_arg(wavelet, r)
@@ -162,20 +100,15 @@ def cascade1d(scaling, wavelet, r, n, dilation, start):
 def phiatint2d(scaling, r, entries):
     """phiatint's analysis of a 2-D scaling mask as its dict; entries: the dilation matrix's
     a, b, c, d, or none for 2I."""
-    with _Inputs() as inputs:
-        return _core.phiatint2d(inputs.path(scaling, _mask2d_text, r, "scaling.txt", "the scaling mask"), r, entries)
+    return _core.phiatint2d(_mask2d_arg(scaling, r), r, entries)
 
 
 def phiatint1d(scaling, r, dilation):
     """phiatint --1d's analysis as its dict."""
-    with _Inputs() as inputs:
-        return _core.phiatint1d(inputs.path(scaling, _mask1d_text, r, "scaling.txt", "the scaling mask"), r, dilation)
+    return _core.phiatint1d(_mask1d_arg(scaling, r), r, dilation)
 
 
 def cascadematrix(scaling, wavelet, r, n, entries):
     """The cascade under the dilation matrix a, b, c, d from phiatint's values for it, as
     (x, y, phi, psi) at the lattice points."""
-    with _Inputs() as inputs:
-        s = inputs.path(scaling, _mask2d_text, r, "scaling.txt", "the scaling mask")
-        w = inputs.path(wavelet, _mask2d_text, r, "wavelet.txt", "the wavelet mask")
-        return _core.cascadematrix(s, w, r, n, entries)
+    return _core.cascadematrix(_mask2d_arg(scaling, r), _mask2d_arg(wavelet, r), r, n, entries)

@@ -18,17 +18,15 @@ analysed on its own by the same code.
 import os
 import queue
 import sys
-import tempfile
 import threading
 import time
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import ThreadPoolExecutor, wait
 
 import numpy as np
 
 from . import _core
 from ._cascades import mask_of
 from ._masks import Mask1D, Mask2D
-from ._runs import _mask1d_text, _mask2d_text
 from .family import Family
 
 __all__ = ["survey", "SurveyInterrupted", "FLOAT_FIELDS", "BOOL_FIELDS"]
@@ -80,41 +78,26 @@ def _job(mask, r, matrix):
     return (1 if kind is Mask1D else 2, (m.support, m.coeffs), m.r)
 
 
-def _analyse(job, dilation, matrix, scratch):
-    """One mask's record (a dict of the findings and the list of reasons)."""
+def _record(job, dilation, matrix):
+    """One mask's record (a dict of the findings and the list of reasons); a mask that fails is a
+    record of its reason."""
+    if job[0] == "failed":
+        return {"reasons": [job[1]]}
     dims, source, r = job
-    if not isinstance(source, str):
-        path = os.path.join(scratch, "mask.txt")
-        with open(path, "w") as f:
-            f.write((_mask1d_text if dims == 1 else _mask2d_text)(source, r))
-        source = path
-    if dims == 1:
-        return _core.survey1d(source, r, dilation)
-    return _core.survey2d(source, r, [] if matrix is None else matrix)
+    try:
+        if dims == 1:
+            record = _core.survey1d(source, r, dilation)
+        else:
+            record = _core.survey2d(source, r, [] if matrix is None else matrix)
+    except Exception as e:  # noqa: BLE001 - every failure of one mask is its reason
+        return {"reasons": [str(e) or type(e).__name__]}
+    record["analysed"] = True
+    return record
 
 
-def _analysechunk(jobs, dilation, matrix, stop=None):
-    """The records of a chunk of jobs, in order; a mask that fails is a record of its reason.
-    Stops between masks once stop is set (the records so far)."""
-    records = []
-    # The masks' text goes through memory where the system has a memory file system: a file
-    # on disk costs more to write than a small mask takes to analyse.
-    shm = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
-    with tempfile.TemporaryDirectory(prefix="multiwavelet.survey.", dir=shm) as scratch:
-        for job in jobs:
-            if stop is not None and stop.is_set():
-                break
-            if job[0] == "failed":
-                records.append({"reasons": [job[1]]})
-                continue
-            try:
-                records.append(_analyse(job, dilation, matrix, scratch))
-                records[-1]["analysed"] = True
-            except Exception as e:  # noqa: BLE001 - every failure of one mask is its reason
-                # Named as phiatint1d() names an array it was given, never by the scratch file.
-                text = (str(e) or type(e).__name__).replace(os.path.join(scratch, "mask.txt"), "the scaling mask")
-                records.append({"reasons": [text]})
-    return records
+def _analysechunk(jobs, dilation, matrix):
+    """The records of a chunk of jobs, in order: what an executor's worker runs."""
+    return [_record(job, dilation, matrix) for job in jobs]
 
 
 def _arrays(records, rs):
@@ -168,9 +151,70 @@ class _Progress:
             sys.stderr.flush()
 
 
+def _onthreads(jobs, dilation, matrix, workers, records, bar):
+    """The records on threads of this process, each taking the next mask not yet taken: a slow
+    mask holds up no other. Ctrl-C: each thread ends the mask it has under way."""
+    order = iter(range(len(jobs)))
+    taking = threading.Lock()
+    stop = threading.Event()
+    done = [0] * workers
+
+    def drain(worker):
+        while not stop.is_set():
+            with taking:
+                i = next(order, None)
+            if i is None:
+                return
+            records[i] = _record(jobs[i], dilation, matrix)
+            done[worker] += 1
+
+    with ThreadPoolExecutor(max_workers=workers, thread_name_prefix="survey") as pool:
+        drains = [pool.submit(drain, w) for w in range(workers)]
+        try:
+            while wait(drains, timeout=0.1).not_done:
+                bar.advance(sum(done) - bar.done)
+        except KeyboardInterrupt:
+            stop.set()
+            wait(drains)
+            raise
+        for d in drains:
+            d.result()
+    bar.advance(sum(done) - bar.done)
+
+
 def _chunks(n, parts):
     size = max(1, min(64, n // max(1, parts)))
     return [(lo, min(n, lo + size)) for lo in range(0, n, size)]
+
+
+def _onexecutor(executor, jobs, dilation, matrix, threads, records, bar):
+    """The records from an executor's workers: the masks in chunks, each chunk's records put in
+    its place as it comes back."""
+    spans = _chunks(len(jobs), 8 * threads)
+    finished = queue.Queue()
+    futures = []
+    try:
+        for k, (lo, hi) in enumerate(spans):
+            future = executor.submit(_analysechunk, jobs[lo:hi], dilation, matrix)
+            future.add_done_callback(lambda f, k=k: finished.put(k))
+            futures.append(future)
+        for _ in futures:
+            k = finished.get()
+            _collect(futures[k], spans[k], records)
+            bar.advance(spans[k][1] - spans[k][0])
+    except KeyboardInterrupt:
+        for k, f in enumerate(futures):
+            if not f.cancel() and f.done() and records[spans[k][0]] is None:
+                _collect(f, spans[k], records)
+        raise
+
+
+def _collect(future, span, records):
+    lo, hi = span
+    try:
+        records[lo:hi] = future.result()
+    except Exception as e:  # noqa: BLE001 - a chunk lost on its way (a worker gone)
+        records[lo:hi] = [{"reasons": ["not analysed: its chunk failed (%s)" % (str(e) or type(e).__name__)]}] * (hi - lo)
 
 
 def _threadcount(client, workers):
@@ -220,57 +264,20 @@ def survey(masks, r=None, dilation=2, matrix=None, workers=None, client=None, pr
     jobs = [_job(m, r, entries) for m in masks]
     rs = [job[2] for job in jobs if job[0] != "failed"]
     n = len(jobs)
-    spans = _chunks(n, 8 * _threadcount(client, workers))
     records = [None] * n
     bar = _Progress(n, sys.stderr.isatty() if progress is None else bool(progress))
-    stop = threading.Event()
-    own = None
-    executor = client
-    if executor is None:
-        own = executor = ThreadPoolExecutor(max_workers=int(workers) if workers else (os.cpu_count() or 1),
-                                            thread_name_prefix="survey")
-    finished = queue.Queue()
-    futures = []
     try:
-        try:
-            for k, (lo, hi) in enumerate(spans):
-                args = (jobs[lo:hi], dilation, entries) + ((stop,) if own is not None else ())
-                future = executor.submit(_analysechunk, *args)
-                future.add_done_callback(lambda f, k=k: finished.put(k))
-                futures.append(future)
-            for _ in range(len(futures)):
-                k = finished.get()
-                _collect(futures[k], spans[k], records)
-                bar.advance(spans[k][1] - spans[k][0])
-        except KeyboardInterrupt:
-            stop.set()
-            for f in futures:
-                f.cancel()
-            if own is not None:
-                own.shutdown(wait=True, cancel_futures=True)
-            for k, f in enumerate(futures):
-                if f.done() and not f.cancelled() and records[spans[k][0]] is None:
-                    _collect(f, spans[k], records)
-            done = sum(1 for rec in records if rec is not None and rec.get("reasons") != [INTERRUPTED])
-            for i in range(n):
-                if records[i] is None:
-                    records[i] = {"reasons": [INTERRUPTED]}
-            raise SurveyInterrupted(_shaped(_arrays(records, rs), fam), done) from None
+        if client is None:
+            _onthreads(jobs, dilation, entries, int(workers) if workers else (os.cpu_count() or 1), records, bar)
+        else:
+            _onexecutor(client, jobs, dilation, entries, _threadcount(client, workers), records, bar)
+    except KeyboardInterrupt:
+        done = sum(1 for rec in records if rec is not None)
+        records = [{"reasons": [INTERRUPTED]} if rec is None else rec for rec in records]
+        raise SurveyInterrupted(_shaped(_arrays(records, rs), fam), done) from None
     finally:
         bar.close()
-        if own is not None:
-            own.shutdown(wait=False, cancel_futures=True)
     return _shaped(_arrays(records, rs), fam)
-
-
-def _collect(future, span, records):
-    lo, hi = span
-    try:
-        got = future.result()
-    except Exception as e:  # noqa: BLE001 - a chunk lost on its way (a worker gone)
-        got = [{"reasons": ["not analysed: its chunk failed (%s)" % (str(e) or type(e).__name__)]}] * (hi - lo)
-    got = list(got) + [{"reasons": [INTERRUPTED]}] * (hi - lo - len(got))
-    records[lo:hi] = got
 
 
 def _shaped(arrays, fam):

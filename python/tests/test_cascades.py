@@ -291,3 +291,64 @@ def test_wavefun2d_under_the_quincunx_refines_at_its_samples(tmp_path):
         refined = sum(0.5 * value(tuple(Mp - Mn @ np.array(k))) for k in ((0, 0), (0, 1), (1, 0), (1, 1)))
         worst = max(worst, abs(refined - phi[0, i]))
     assert worst < 1e-13 * np.abs(phi).max()
+
+
+def orthogonal4(angle):
+    c, s = np.cos(angle), np.sin(angle)
+    return mw.Mask1D.from_array(np.array([1 - c + s, 1 + c + s, 1 + c - s, 1 - c - s]) / 2)
+
+
+def ghm(a=0.6, e=-0.3):
+    b = 4 * np.sqrt(2) / 5
+    d = (1 - a) * (1 - 2 * e) / b
+    return mw.Mask1D.from_array(np.array([[[a, b], [-d / 8, e]], [[a, 0], [9 * d / 8, 1]], [[0, 0], [9 * d / 8, e]],
+                                          [[0, 0], [-d / 8, 0]]]))
+
+
+QUINCUNX = ((1, 1), (1, -1))
+# Masks of doubles that need all 17 digits, and the arguments of their analysis.
+AS_VALUES = [
+    (orthogonal4(1.0), {}),
+    (ghm(), {}),
+    (mw.Mask1D.from_array(np.array([1, 2, 3, 2, 1]) / 3), {"dilation": 3}),
+    (mw.Mask2D.tensor(orthogonal4(1.0), orthogonal4(0.5)), {}),
+    (mw.Mask2D((0, 1, 0, 1), 0.5 + np.array([[1, -1], [-1, 1]]) / 7), {"matrix": QUINCUNX}),
+]
+
+
+def identical(a, b):
+    """Bit for bit: the same keys, the same doubles (NaN included), the same text."""
+    if isinstance(a, dict):
+        return a.keys() == b.keys() and all(identical(a[k], b[k]) for k in a)
+    if isinstance(a, (list, tuple)):
+        return len(a) == len(b) and all(identical(u, v) for u, v in zip(a, b))
+    if isinstance(a, (np.ndarray, float)):
+        a, b = np.asarray(a), np.asarray(b)
+        return a.dtype == b.dtype and a.shape == b.shape and a.tobytes() == b.tobytes()
+    return a == b
+
+
+@pytest.mark.parametrize("mask,kw", AS_VALUES)
+def test_masks_as_values_give_what_their_files_give(tmp_path, mask, kw):
+    """A mask handed over as values and the same mask as a file: the same dicts and arrays."""
+    path = str(tmp_path / "mask.txt")
+    mask.write(path)
+    analyse = mw.phiatint1d if isinstance(mask, mw.Mask1D) else mw.phiatint
+    assert identical(analyse(mask, **kw), analyse(path, mask.r, **kw))
+    if isinstance(mask, mw.Mask1D) or "matrix" in kw:  # a file is a 2-D mask where a matrix is given
+        assert identical(mw.survey([mask, mask.coeffs], progress=False, **kw),
+                         mw.survey([path, path], r=mask.r, progress=False, **kw))
+    if "matrix" in kw:
+        assert identical(tuple(mw.cascade2d(mask, mask, n=6, **kw)), tuple(mw.cascade2d(path, path, 1, 6, **kw)))
+
+
+def test_a_mask_of_values_is_named_the_scaling_mask():
+    """Where no file is named, the refusal names the scaling mask, as the cascades do."""
+    far = mw.Mask2D((0, 0, 2 ** 30 + 1, 2 ** 30 + 1), np.full((1, 1), 4.0))
+    want = ("Bad scaling mask: the box [0,0][1073741825,1073741825] reaches beyond the index range "
+            "-1073741824..1073741824.")
+    for call in (lambda: mw.phiatint(far), lambda: mw.cascade2d(far, far, n=4, start="unit")):
+        with pytest.raises(ValueError) as e:
+            call()
+        assert str(e.value) == want
+    assert mw.survey([far], progress=False)["reason"][0] == want
