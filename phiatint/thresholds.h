@@ -105,11 +105,13 @@ inline constexpr double jsrtietolerance = 1e-9;
 // A vertex image with polytope norm above 1 + this becomes a vertex. holder_test Holder.PolytopeNorms.
 inline constexpr double jsrvertextolerance = 1e-9;
 // The polytope's vertex budget: growing m vertices costs about d n^2 m^2 (the LPs), kept below
-// jsrvertexwork, between the two bounds; jsrpolytopework bounds what the LPs cost (tableau entries
-// times pivots) over all rounds, and as much again for the operator norm. Counted, not timed.
-// holder_test Holder.BracketsHoldTheKnownExponents.
-inline constexpr double jsrvertexwork = 1.2e8;
-inline constexpr double jsrpolytopework = 2e9;
+// jsrvertexwork, between the two bounds; jsrpolytopework bounds what the LPs cost (pricing and
+// factorisations, or tableau entries times pivots) over every polytope grown for one bracket
+// (db19 needs 2.7e10), jsroperatorwork the operator norm in an unclosed one. Counted, not timed.
+// holder_test Holder.BracketsHoldTheKnownExponents, Holder.LongProductsAndFamiliesClose.
+inline constexpr double jsrvertexwork = 2e10;
+inline constexpr double jsrpolytopework = 3e10;
+inline constexpr double jsroperatorwork = 2e9;
 inline constexpr int jsrminvertices = 100, jsrmaxvertices = 3000;
 // Lyndon words searched (about d^L / L of length L), scaled down for large matrices.
 // holder_test Holder.JointSpectralRadiusBrackets.
@@ -128,6 +130,9 @@ inline constexpr double jsrnormwork = 3e8;
 inline constexpr double jsrsubspacetolerance = 1e-13;
 inline constexpr double jsrmaxflatness = 10;
 inline constexpr int jsrmaxrounds = 4;
+// A point (or vertex) farther than this, relative to its size, from the span of the vertices is
+// outside it (the polytope norm's LP). holder_test Holder.PolytopeNorms.
+inline constexpr double polytopespantolerance = 1e-10;
 // A simplex pivot below this is none (the polytope norm's LP). holder_test Holder.PolytopeNorms.
 inline constexpr double simplexpivottolerance = 1e-11;
 
@@ -135,8 +140,10 @@ inline constexpr double simplexpivottolerance = 1e-11;
 
 // A moment of a scalar mask (formed in 50 digits from the file's doubles) within this fraction
 // of the same sum over magnitudes is zero: the tabulated filters (Daubechies, symlets,
-// Coiflets) meet their sum rules to about 1e-12 of it, and miss the next by 1e-7 or more.
-// sumrules_test SumRules.FamiliesCountedRight, sobolev_test SumRules.CountedRightAtHighOrders.
+// Coiflets) meet their sum rules to about 1e-12 of it, and miss the next by 1e-7 or more; the
+// same filters computed in 60 digits and rounded to double (sym2-sym20, coif1-coif7) meet them
+// to 6e-17 and miss the next by 2e-4 or more. sumrules_test SumRules.FamiliesCountedRight,
+// SumRules.SymletsAndCoifletsCountedRight, sobolev_test SumRules.CountedRightAtHighOrders.
 inline constexpr double sumruletolerance = 1e-10;
 // For r > 1: a least-squares residual within this multiple of the unit roundoff times the same
 // sums over magnitudes is zero. sobolev_test SumRules.CountedRightAtHighOrders.

@@ -56,9 +56,15 @@ Eigen::MatrixXd differencestencils(int blocks, int r, int k) {
 
 double logbase(double x, int d) { return std::log(x) / std::log(double(d)); }
 
-// Outward rounding to six decimals, ignoring the last 1e-9 (below what the certificates resolve).
-double downward(double x) { return std::floor(x * 1e6 + 1e-3) / 1e6; }
-double upward(double x) { return std::ceil(x * 1e6 - 1e-3) / 1e6; }
+// Outward rounding to six decimals with no slack: the largest q / 1e6 at or below x, q an
+// integer, from x * 1e6 formed exactly as p + err (err by fma); "%.6f" then prints q's digits.
+double downward(double x) {
+  const double p = x * 1e6, err = std::fma(x, 1e6, -p);
+  double q = std::floor(p);
+  if (q == p && err < 0) q -= 1;
+  return q / 1e6;
+}
+double upward(double x) { return -downward(-x); }
 
 std::string sixdecimals(double x) {
   char buf[64];
@@ -146,6 +152,9 @@ Holder holderexponent(const LatticeMask& P, int sumrules, bool stableshifts) {
   h.exact = h.upper - h.lower <= holdertolerance;
   if (std::isfinite(h.upper) && h.upper - h.lower > widebracket)
     h.note = jsr.polytope ? "the invariant polytope's bound lies above every product's spectral radius found"
+             : jsr.flat   ? "the polytope closed at " + std::to_string(jsr.vertices) +
+                              " vertices in a flat subspace the T_e do not keep, and not again with the missing "
+                              "directions within its work budget; the upper end is a norm of products"
                           : "no invariant polytope closed within " + std::to_string(jsr.vertices) +
                                 " vertices; the upper end is a norm of products";
   return h;

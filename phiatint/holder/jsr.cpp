@@ -160,34 +160,38 @@ struct Polytope {
 
 // Grows the polytope of A_e (already divided by the lower bound) from the start vertices.
 // work: what the LPs have cost so far (tableau size times pivots), shared by the rounds.
+// The vertices are kept as the leading columns of one matrix, grown by doubling.
 Polytope growpolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts, double& work) {
   const Eigen::Index n = A[0].rows();
   Polytope p;
-  std::vector<Eigen::VectorXd> V;
-  auto asmatrix = [&] {
-    Eigen::MatrixXd M(n, Eigen::Index(V.size()));
-    for (std::size_t i = 0; i < V.size(); ++i) M.col(Eigen::Index(i)) = V[i];
-    return M;
+  Eigen::MatrixXd V(n, std::max<Eigen::Index>(16, Eigen::Index(starts.size())));
+  Eigen::Index count = 0;
+  NormStart start;
+  auto vertices = [&] { return V.leftCols(count); };
+  auto add = [&](const Eigen::VectorXd& v) {
+    if (count == V.cols()) V.conservativeResize(Eigen::NoChange, 2 * V.cols());
+    V.col(count++) = v;
   };
+  const double outside = 1 + jsrvertextolerance;
   for (const auto& v : starts)
-    if (V.empty() || absconvnorm(asmatrix(), v) > 1 + jsrvertextolerance) V.push_back(v);
-  for (std::size_t next = 0; next < V.size(); ++next) {
+    if (count == 0 || absconvnorm(vertices(), v, start, 1.0, outside, nullptr) > outside) add(v);
+  for (Eigen::Index next = 0; next < count; ++next) {
     for (const auto& Ae : A) {
-      Eigen::VectorXd y = Ae * V[next];
-      const double norm = absconvnorm(asmatrix(), y, &work);
-      if (work > jsrpolytopework || (norm > 1 + jsrvertextolerance && int(V.size()) >= vertexbudget(int(A.size()), n))) {
-        p.vertices = asmatrix();
+      const Eigen::VectorXd y = Ae * V.col(next);
+      const double norm = absconvnorm(vertices(), y, start, 1.0, outside, &work);
+      if (work > jsrpolytopework || (norm > outside && int(count) >= vertexbudget(int(A.size()), n))) {
+        p.vertices = vertices();
         return p;  // not closed
       }
-      if (norm > 1 + jsrvertextolerance) {
-        V.push_back(y);
+      if (norm > outside) {
+        add(y);
       } else {
         p.maxnorm = std::max(p.maxnorm, norm);
       }
     }
   }
   p.closed = true;
-  p.vertices = asmatrix();
+  p.vertices = vertices();
   return p;
 }
 
@@ -201,9 +205,9 @@ Eigen::Index rankof(const Eigen::VectorXd& sv) {
 // The polytope grown, then, while it is full-dimensional but flat (its LP norms then blur the
 // thin directions), grown again from its vertices in the coordinates y = Sigma^-1 U^T x of its
 // SVD; the last round checks the images of all its vertices. Vertices in the coordinates of A.
-Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts) {
+// work: what the LPs have cost, shared by every polytope grown for one bracket.
+Polytope closepolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& starts, double& work) {
   const Eigen::Index n = A[0].rows();
-  double work = 0;
   Polytope p = growpolytope(A, starts, work);
   Eigen::MatrixXd tox = Eigen::MatrixXd::Identity(n, n);  // x = tox y
   Eigen::MatrixXd toy = tox;                               // y = toy x
@@ -241,11 +245,14 @@ double operatornorm(const Matrices& A, const Eigen::MatrixXd& V) {
   const Eigen::MatrixXd Rinv = svd.U * sv.head(n).asDiagonal();
   const Eigen::MatrixXd W = R * V;
   double norm = 0, work = 0;
+  NormStart start;
+  const double never = std::numeric_limits<double>::infinity();
   for (const auto& Ae : A) {
     const Eigen::MatrixXd images = R * Ae * Rinv * W;
     for (Eigen::Index i = 0; i < W.cols(); ++i) {
-      norm = std::max(norm, absconvnorm(W, images.col(i), &work));
-      if (work > jsrpolytopework) return std::numeric_limits<double>::infinity();
+      // An image whose norm is at most the largest so far is settled there.
+      norm = std::max(norm, absconvnorm(W, images.col(i), start, norm, never, &work));
+      if (work > jsroperatorwork) return std::numeric_limits<double>::infinity();
     }
   }
   return norm;
@@ -349,7 +356,8 @@ JsrBracket bracket(const Matrices& B, double enough) {
   }
   Matrices A;
   for (const auto& Be : B) A.push_back(Be / out.lower);
-  Polytope p = closepolytope(A, starts);
+  double work = 0;
+  Polytope p = closepolytope(A, starts, work);
   out.vertices = int(p.vertices.cols());
   if (!p.closed) {
     const double onpolytope = out.lower * operatornorm(A, p.vertices) * (1 + 1e-10);
@@ -377,11 +385,11 @@ JsrBracket bracket(const Matrices& B, double enough) {
     // S is flat, not invariant: the polytope grown again with the missing directions added,
     // small, whose images the quotient shrinks back inside.
     const double extent = p.vertices.colwise().norm().maxCoeff();
-    for (double scale : {1e-2, 1e-4}) {
+    for (double scale : {1e-4, 1e-2}) {
       std::vector<Eigen::VectorXd> more;
       for (Eigen::Index i = 0; i < p.vertices.cols(); ++i) more.push_back(p.vertices.col(i));
       for (Eigen::Index j = 0; j < UC.cols(); ++j) more.push_back(scale * extent * UC.col(j));
-      const Polytope full = closepolytope(A, more);
+      const Polytope full = closepolytope(A, more, work);
       if (!full.closed || rankof(jacobisvdfullu(full.vertices).sigma) < n) continue;
       out.vertices = int(full.vertices.cols());
       out.upper = out.lower * std::max(1.0, full.maxnorm) * (1 + 1e-10);
@@ -389,6 +397,7 @@ JsrBracket bracket(const Matrices& B, double enough) {
       return out;
     }
     out.upper = normbound(B, out.lower);
+    out.flat = true;
     return out;
   }
   JsrBracket q = bracket(quotient, enough);

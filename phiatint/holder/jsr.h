@@ -33,6 +33,8 @@ struct JsrBracket {
   std::vector<int> product;  // the candidate s.m.p.: B_(product[0]) B_(product[1]) ...
   bool polytope = false;     // the upper bound came from invariant polytopes alone
   int vertices = 0;          // of the last polytope grown
+  bool flat = false;         // it closed only in a flat subspace the B_e do not keep, and not again
+                             // with the missing directions added within the work budget
 };
 
 // A lower bound reaching `enough` ends the search: the upper bound is then left infinite.

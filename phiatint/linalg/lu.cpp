@@ -12,4 +12,6 @@ double LinearSystem::rcond() const { return lu->rcond(); }
 
 Eigen::VectorXd LinearSystem::solve(const Eigen::VectorXd& b) const { return lu->solve(b); }
 
+Eigen::VectorXd LinearSystem::solvetransposed(const Eigen::VectorXd& b) const { return lu->transpose().solve(b); }
+
 }  // namespace phiatint

@@ -14,6 +14,7 @@ class LinearSystem {
   ~LinearSystem();
   double rcond() const;
   Eigen::VectorXd solve(const Eigen::VectorXd& b) const;
+  Eigen::VectorXd solvetransposed(const Eigen::VectorXd& b) const;  // B^T x = b
 
  private:
   std::unique_ptr<Eigen::PartialPivLU<Eigen::MatrixXd>> lu;

@@ -132,6 +132,93 @@ TEST(Holder, BracketsHoldTheKnownExponents) {
   }
 }
 
+// rho(T_0^m T_1) on the differences of an r = 2 mask on 0..3 with the sum rule of order 1 for
+// y = (1, 0): a power iteration in long double on u^perp, u = (y, y, y) the common left
+// eigenvector of the T_e on the window of three blocks, in the coordinates
+// (x_2, x_4, x_6, x_1, -x_5) of x = ... + x_1 (e_1 - e_3) - x_5 (e_3 - e_5) there.
+long double powerproduct(const std::vector<double>& mask, int m) {
+  using Matrix = Eigen::Matrix<long double, 6, 6>;
+  auto digit = [&](int e) {
+    Matrix T = Matrix::Zero();
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const int k = 2 * i + e - j;
+        if (k < 0 || k > 3) continue;
+        for (int a = 0; a < 2; ++a)
+          for (int b = 0; b < 2; ++b) T(2 * i + a, 2 * j + b) = mask[std::size_t(4 * k + 2 * a + b)];
+      }
+    return T;
+  };
+  Matrix product = digit(1);
+  for (int i = 0; i < m; ++i) product = digit(0) * product;
+  Eigen::Matrix<long double, 6, 5> basis = Eigen::Matrix<long double, 6, 5>::Zero();
+  Eigen::Matrix<long double, 5, 6> coordinates = Eigen::Matrix<long double, 5, 6>::Zero();
+  for (int c = 0; c < 3; ++c) {
+    basis(2 * c + 1, c) = 1;
+    coordinates(c, 2 * c + 1) = 1;
+  }
+  basis(0, 3) = 1, basis(2, 3) = -1, basis(2, 4) = 1, basis(4, 4) = -1;
+  coordinates(3, 0) = 1, coordinates(4, 4) = -1;
+  const Eigen::Matrix<long double, 5, 5> restricted = coordinates * product * basis;
+  Eigen::Matrix<long double, 5, 1> x;
+  x << 0.3L, 0.7L, -0.3L, 0.2L, -0.5L;
+  long double growth = 0;
+  for (int step = 0; step < 200; ++step) {
+    const Eigen::Matrix<long double, 5, 1> next = restricted * x;
+    growth = next.norm() / x.norm();
+    x = next / next.norm();
+  }
+  return growth;
+}
+
+// Products the Lyndon search does not reach, and the long masks of the orthogonal families:
+// the polytope closes and the exponent is exact.
+TEST(Holder, LongProductsAndFamiliesClose) {
+  // A random r = 2 mask whose extremal product is T_0^41 T_1.
+  const std::vector<double> longmask = {
+      0.83391352893527648, -0.2746683899787008, 0.29824778179916073, -0.26925731724699642,
+      1.4261586943211786, -0.13055241947033505, -0.040104648859738051, 0.60675680111844066,
+      0.16608647106472352, 0.2746683899787008, -0.52539657680346719, 0.20427017161702743,
+      -0.42615869432117864, 0.13055241947033505, -0.092233619220674634, 0.15643984345752712
+  };
+  const int power = 41;
+  const double longalpha = double(-std::log2(powerproduct(longmask, power)) / (power + 1));
+  LatticeMask P;
+  P.dims = 1;
+  P.d = 2;
+  P.r = 2;
+  P.box = Box{0, 3, 0, 0};
+  P.values = longmask;
+  // The Coiflet of 30 coefficients (coif5, times 2), its exponent 3.4657073 as tabulated.
+  const std::vector<double> coif5 = {
+      -0.00029992904566919005, 0.0005071055047160669, 0.0030805734519904447, -0.005882156328071386,
+      -0.014328224698820106, 0.033104366612985776, 0.03983803439596864, -0.1299967565094465,
+      -0.07360510694893747, 0.5961918029174383, 1.0950165427080734, 0.6194005181568407,
+      -0.08773462965647232, -0.14928884026567943, 0.05838938555056147, 0.046209144554133684,
+      -0.02794258537276401, -0.012953499503011723, 0.009562233598261315, 0.003438766968771008,
+      -0.0023498958688270752, -0.0009016444801392472, 0.00042689159501725833, 0.00019849382279747067,
+      -5.8293687772442614e-05, -3.0080635963953716e-05, 5.233619320026236e-06, 2.9150058427103263e-06,
+      -2.2963992998059595e-07, -1.3582121354644712e-07};
+  const struct {
+    const char* name;
+    LatticeMask mask;
+    double alpha, digits;
+    int length;
+  } cases[] = {
+      {"T_0^41 T_1", P, longalpha, 1e-9, power + 1},
+      {"coif5", lattice(scalar1(0, coif5), 2), 3.4657073, 1e-7, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Holder h = holderexponent(c.mask, sumrules(c.mask), true);
+    ASSERT_TRUE(h.computed) << h.failure;
+    EXPECT_TRUE(h.exact) << holderline(h);
+    EXPECT_NEAR(h.upper, c.alpha, c.digits + 1e-9);
+    EXPECT_LE(h.lower, c.alpha + c.digits + 1e-9);
+    EXPECT_EQ(h.productlength, c.length);
+  }
+}
+
 TEST(Holder, PolytopeNorms) {
   const double c = std::cos(1.0), s = std::sin(1.0);
   Eigen::MatrixXd square = Eigen::MatrixXd::Identity(2, 2), three(2, 3), line(2, 1);
@@ -153,10 +240,46 @@ TEST(Holder, PolytopeNorms) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
-    if (std::isinf(t.norm))
+    NormStart start;  // the revised simplex, from no basis
+    const double inf = std::numeric_limits<double>::infinity();
+    if (std::isinf(t.norm)) {
       EXPECT_TRUE(std::isinf(absconvnorm(t.V, t.x)));
-    else
+      EXPECT_TRUE(std::isinf(absconvnorm(t.V, t.x, start, 0, inf, nullptr)));
+    } else {
       EXPECT_NEAR(absconvnorm(t.V, t.x), t.norm, 1e-12);
+      EXPECT_NEAR(absconvnorm(t.V, t.x, start, 0, inf, nullptr), t.norm, 1e-12);
+    }
+  }
+}
+
+// The warm-started norm against the tableau on a sequence of points in one polytope (the
+// cross-polytope's images under a fixed matrix, plus random vertices), its early stops honest:
+// at or below `inside` only when the norm is, above `outside` only when the norm is.
+TEST(Holder, WarmStartedPolytopeNorms) {
+  const int n = 6, m = 40;
+  Eigen::MatrixXd V(n, m);
+  unsigned state = 12345;
+  auto uniform = [&] {
+    state = state * 1103515245u + 12345u;
+    return double((state >> 8) & 0xffff) / 65535.0 - 0.5;
+  };
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i < n; ++i) V(i, j) = uniform();
+  NormStart start, early;
+  const double inf = std::numeric_limits<double>::infinity();
+  for (int t = 0; t < 60; ++t) {
+    Eigen::VectorXd x(n);
+    for (int i = 0; i < n; ++i) x(i) = (t % 3 + 1) * uniform();
+    const double norm = absconvnorm(V, x);
+    EXPECT_NEAR(absconvnorm(V, x, start, 0, inf, nullptr), norm, 1e-12 * norm);
+    const double settled = absconvnorm(V, x, early, 1.0, 1.0 + 1e-9, nullptr);
+    if (settled <= 1.0) {
+      EXPECT_LE(norm, 1.0 + 1e-12);
+    } else if (settled > 1.0 + 1e-9) {
+      EXPECT_GT(norm, 1.0 + 1e-9 - 1e-12);
+    } else {
+      EXPECT_NEAR(settled, norm, 1e-12);
+    }
   }
 }
 
@@ -240,6 +363,19 @@ TEST(Holder, ReportLine) {
   open.upper = std::numeric_limits<double>::infinity();
   open.note = "why";
   EXPECT_EQ(holderline(open), "Hölder exponent: at least 0.123456 (why)");
+  // A lower bound is rounded down, an upper one up, however close to a six-decimal number.
+  open.lower = 11.9739367;
+  open.upper = std::numeric_limits<double>::infinity();
+  open.note = "why";
+  EXPECT_EQ(holderline(open), "Hölder exponent: at least 11.973936 (why)");
+  open.lower = std::nextafter(0.123457, 0.0);
+  open.upper = std::nextafter(0.234567, 1.0);
+  open.note = "";
+  EXPECT_EQ(holderline(open), "Hölder exponent: between 0.123456 and 0.234568");
+  open.lower = 0.5;
+  open.upper = 0.75;
+  EXPECT_EQ(holderline(open), "Hölder exponent: between 0.500000 and 0.750000");
+  open.lower = 0.1234567;
   // A bracket wider than 1e-3 says why.
   open.upper = 0.2345671;
   open.note = "why not";
