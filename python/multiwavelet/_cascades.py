@@ -35,7 +35,12 @@ def mask_of(given, r, kind, what):
     elif isinstance(given, np.ndarray):
         mask = kind.from_array(given)
     else:
-        mask = kind(*given)
+        try:
+            support, coeffs = given
+        except (TypeError, ValueError):
+            raise TypeError("%s: a mask file, a %s, a pair (support, coeffs) or a numpy array, not %r"
+                            % (what, kind.__name__, given)) from None
+        mask = kind(support, coeffs)
     if r is not None and mask.r != r:
         raise ValueError("%s: the mask has the multiplicity %d, not r = %d" % (what, mask.r, r))
     return mask, mask

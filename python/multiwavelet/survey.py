@@ -24,8 +24,8 @@ from concurrent.futures import ThreadPoolExecutor, wait
 
 import numpy as np
 
-from . import _core
-from ._cascades import mask_of
+from . import _args, _core
+from ._cascades import mask_of, matrix_entries
 from ._masks import Mask1D, Mask2D
 from .family import Family
 
@@ -250,15 +250,14 @@ def survey(masks, r=None, dilation=2, matrix=None, workers=None, client=None, pr
     given, the report's line that says why; "" where every number is given). A mask that fails has analysed False and the failure as its reason; it
     never stops the survey. Ctrl-C stops it: SurveyInterrupted (a KeyboardInterrupt) carries
     the arrays of what was done."""
-    entries = None
-    if matrix is not None:
-        entries = [int(v) for row in matrix for v in row]
-        if len(entries) != 4:
-            raise ValueError("matrix: a dilation matrix is ((a, b), (c, d))")
-    if r is not None:
-        r = int(r)
-    dilation = int(dilation)
-    if workers is not None and int(workers) < 1:
+    if _args.isfile(masks):
+        raise TypeError("masks: an iterable of masks, not the single file name %r" % (masks,))
+    entries = None if matrix is None else matrix_entries(matrix)
+    r = None if r is None else _args.multiplicity(r)
+    if r is not None and r < 1:
+        raise ValueError('Bad multiplicity "%d": it must be an integer of at least 1.' % r)
+    dilation = _args.integer("dilation", dilation)
+    if workers is not None and _args.integer("workers", workers) < 1:
         raise ValueError("workers: at least 1, not %r" % (workers,))
     fam = masks if isinstance(masks, Family) else None
     jobs = [_job(m, r, entries) for m in masks]
