@@ -1,5 +1,6 @@
 """The calls of the extension _core with the masks and start values as it takes them: a file
-name stays (the run reads it as the programs read it); arrays go to the runs as they are,
+name goes as the file system's bytes (the run reads it as the programs read it, whatever the
+name's encoding); arrays go to the runs as they are,
 (support, values). The public calls (_cascades.py, _wavefun.py) check their arguments before
 they come here."""
 
@@ -10,12 +11,12 @@ from . import _args, _core
 
 def read_mask2d(path, r):
     """A 2-D mask file, read as gridcasc reads it: (support, coeffs)."""
-    return _core.read_mask2d(os.fspath(path), r)
+    return _core.read_mask2d(os.fsencode(path), r)
 
 
 def read_mask1d(path, r):
     """A 1-D mask file, read as linecasc reads it: (support, coeffs)."""
-    return _core.read_mask1d(os.fspath(path), r)
+    return _core.read_mask1d(os.fsencode(path), r)
 
 
 def _checked(name, support, values, shape):
@@ -51,7 +52,7 @@ def _given(x):
 def _mask2d_arg(mask, r):
     """A 2-D mask as the run takes it: a file's name, or (support, coeffs) as values."""
     if _given(mask):
-        return os.fsdecode(mask)
+        return os.fsencode(mask)
     support, coeffs = mask
     k1lo, k1hi, k2lo, k2hi = _integers("mask", support, 4)
     if k1hi < k1lo or k2hi < k2lo:
@@ -62,7 +63,7 @@ def _mask2d_arg(mask, r):
 def _start2d_arg(start, r):
     """None, a PhiatInt file's name, or (box, values (r, ny, nx))."""
     if start is None or _given(start):
-        return None if start is None else os.fsdecode(start)
+        return None if start is None else os.fsencode(start)
     box, values = _box_and_values(start, "phiatint")
     xlo, xhi, ylo, yhi = _integers("start", box, 4)
     if xhi < xlo or yhi < ylo:
@@ -73,7 +74,7 @@ def _start2d_arg(start, r):
 def _mask1d_arg(mask, r):
     """A 1-D mask as the run takes it: a file's name, or (support, coeffs) as values."""
     if _given(mask):
-        return os.fsdecode(mask)
+        return os.fsencode(mask)
     support, coeffs = mask
     low, high = _integers("mask", support, 2)
     if high < low:
@@ -84,7 +85,7 @@ def _mask1d_arg(mask, r):
 def _start1d_arg(start, r):
     """None, a 1-D PhiatInt file's name, or (range, values (r, hi - lo + 1))."""
     if start is None or _given(start):
-        return None if start is None else os.fsdecode(start)
+        return None if start is None else os.fsencode(start)
     box, values = _box_and_values(start, "phiatint1d")
     lo, hi = _integers("start", box, 2)
     if hi < lo:

@@ -69,7 +69,7 @@ def _job(mask, r, matrix):
     if isinstance(mask, (str, bytes, os.PathLike)):
         if r is None:
             return ("failed", "a mask file needs the multiplicity r")
-        return (2 if matrix is not None else 1, os.fsdecode(mask), int(r))
+        return (2 if matrix is not None else 1, os.fsencode(mask), int(r))
     try:
         kind = _kind(mask)
         m, _ = mask_of(mask if isinstance(mask, (tuple, Mask1D, Mask2D)) else np.asarray(mask), r, kind, "mask")
@@ -169,7 +169,14 @@ def _onthreads(jobs, dilation, matrix, workers, records, bar):
             done[worker] += 1
 
     with ThreadPoolExecutor(max_workers=workers, thread_name_prefix="survey") as pool:
-        drains = [pool.submit(drain, w) for w in range(workers)]
+        drains = []
+        for w in range(workers):
+            try:
+                drains.append(pool.submit(drain, w))
+            except RuntimeError:  # no thread to be had: those started take every mask
+                break
+        if not drains:
+            drain(0)
         try:
             while wait(drains, timeout=0.1).not_done:
                 bar.advance(sum(done) - bar.done)
@@ -259,6 +266,8 @@ def survey(masks, r=None, dilation=2, matrix=None, workers=None, client=None, pr
     dilation = _args.integer("dilation", dilation)
     if workers is not None and _args.integer("workers", workers) < 1:
         raise ValueError("workers: at least 1, not %r" % (workers,))
+    if client is not None and not callable(getattr(client, "submit", None)):
+        raise TypeError("client: a dask.distributed Client or a concurrent.futures executor, not %r" % (client,))
     fam = masks if isinstance(masks, Family) else None
     jobs = [_job(m, r, entries) for m in masks]
     rs = [job[2] for job in jobs if job[0] != "failed"]
@@ -267,7 +276,8 @@ def survey(masks, r=None, dilation=2, matrix=None, workers=None, client=None, pr
     bar = _Progress(n, sys.stderr.isatty() if progress is None else bool(progress))
     try:
         if client is None:
-            _onthreads(jobs, dilation, entries, int(workers) if workers else (os.cpu_count() or 1), records, bar)
+            threads = min(int(workers) if workers else (os.cpu_count() or 1), max(1, n))
+            _onthreads(jobs, dilation, entries, threads, records, bar)
         else:
             _onexecutor(client, jobs, dilation, entries, _threadcount(client, workers), records, bar)
     except KeyboardInterrupt:

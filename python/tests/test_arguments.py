@@ -2,6 +2,7 @@
 any run: nothing is truncated, cast or dropped on the way (an imaginary part, True for 1, 0.5
 for 0), and a survey's own arguments are checked as the single calls check theirs."""
 
+import os
 import resource
 import subprocess
 import sys
@@ -57,6 +58,7 @@ def test_integer_and_object_arrays_of_numbers_are_numbers():
     lambda: mw.survey([HAT], workers="2"),
     lambda: mw.survey([mw.Mask2D((0, 1, 0, 0), np.ones((2, 1)))], matrix=((1.5, -1), (1, 1))),
     lambda: mw.survey(HAT1[0], r=1),
+    lambda: mw.survey([HAT], client=4),
 ])
 def test_arguments_of_the_wrong_type_are_a_type_error(call):
     with pytest.raises(TypeError):
@@ -76,9 +78,25 @@ def test_values_no_run_can_use_are_a_value_error(call, message):
         call()
 
 
+@pytest.mark.parametrize("mask,why", [
+    (np.zeros(3), "no real eigenvalue but 0"),
+    (np.zeros((3, 2, 2)), "no real eigenvalue but 0"),
+    (np.array([[[0.0, -1.0], [1.0, 0.0]]]), "no real eigenvalue:"),
+])
+def test_a_sum_without_a_real_eigenvalue_but_0_says_so(mask, why):
+    with pytest.raises(ValueError, match=why):
+        mw.wavefun(mw.Mask1D.from_array(mask), mw.Mask1D.from_array(mask), 3)
+
+
 def test_a_survey_of_no_masks_gives_empty_arrays():
     s = mw.survey(iter([]))
     assert {a.shape[0] for a in s.values()} == {0}
+
+
+def test_more_workers_than_masks_or_threads():
+    masks = [HAT, np.array([1.0, 1.0]), HAT]
+    got = mw.survey(masks, workers=100000)
+    assert got["sobolev_exponent"].tolist() == mw.survey(masks, workers=1)["sobolev_exponent"].tolist()
 
 
 def test_a_support_that_ends_at_the_largest_32_bit_integer():
@@ -103,3 +121,22 @@ def test_a_support_that_ends_at_the_largest_32_bit_integer():
     top = 2**31 - 1
     assert done.stdout.split("\n")[:2] == [
         "(%d, %d) [[0.0, 1.0, 0.0]] 1.5" % (top - 2, top), "%r %r 1.0" % (float(top - 2), float(top))]
+
+
+def test_a_file_name_that_is_not_utf8_reaches_the_run(tmp_path):
+    folder = os.fsencode(tmp_path) + b"/\xff\xfe"
+    os.mkdir(folder)
+    with open(HAT1[0], "rb") as src, open(folder + b"/hat.txt", "wb") as dst:
+        dst.write(src.read())
+    with open(folder + b"/bad.txt", "wb") as dst:
+        dst.write(b"0 2\n0.5 abc\n")
+    want = mw.cascade1d(*HAT1, 1, 4)
+    for name in (folder + b"/hat.txt", os.fsdecode(folder + b"/hat.txt")):
+        assert np.array_equal(mw.cascade1d(name, HAT1[1], 1, 4).psi, want.psi)
+        assert mw.survey([name], r=1)["reason"][0] == ""
+    with pytest.raises(FileNotFoundError) as e:
+        mw.cascade1d(folder + b"/nope.txt", HAT1[1], 1, 4)
+    assert e.value.errno == 2
+    with pytest.raises(ValueError) as e:
+        mw.phiatint1d(folder + b"/bad.txt", 1)
+    assert os.fsdecode(folder + b"/bad.txt") in str(e.value)

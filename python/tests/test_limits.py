@@ -69,3 +69,24 @@ def test_a_process_without_threads_runs_its_cascade(tmp_path):
     assert done.returncode == 0, done.stderr
     assert done.stdout == "still here\n"
     assert np.array_equal(np.load(out), want)
+
+
+# The survey's threads cannot be created: each would take a 256 MiB stack, and the address space
+# has room for none. The calling thread analyses every mask, with the arrays of one worker.
+NOSURVEYTHREADS = """
+import resource, sys, threading
+import numpy as np
+import multiwavelet as mw
+masks = [np.array([0.5, 1.0, 0.5]), np.array([1.0, 1.0]), np.array([0.25, 0.75, 0.75, 0.25])]
+want = mw.survey(masks, workers=1)
+threading.stack_size(256 << 20)
+size = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+resource.setrlimit(resource.RLIMIT_AS, (size + (200 << 20), resource.RLIM_INFINITY))
+got = mw.survey(masks, workers=4)
+print([k for k in want if not np.array_equal(want[k], got[k], equal_nan=want[k].dtype.kind == "f")])
+"""
+
+
+def test_a_survey_without_threads_analyses_every_mask():
+    done = subprocess.run([sys.executable, "-c", NOSURVEYTHREADS], capture_output=True, text=True)
+    assert (done.returncode, done.stdout) == (0, "[]\n"), done.stderr
