@@ -71,10 +71,11 @@ Sequence applied(const LatticeMask& P, const Sequence& V) {
   const long long m0 = P.m[0], m1 = P.m[1], m2 = P.m[2], m3 = P.m[3], sdet = m0 * m3 - m1 * m2;
   Sequence out;
   for (const auto& [b, Vb] : V)
-    for (long long j1 = P.box.xlo; j1 <= P.box.xhi; ++j1)  // 64 bits: a 1-D box may end at INT_MAX
-      for (int j2 = P.box.ylo; j2 <= P.box.yhi; ++j2)
+    // 64-bit indices: a box may end at the largest int.
+    for (long long j1 = P.box.xlo; j1 <= P.box.xhi; ++j1)
+      for (long long j2 = P.box.ylo; j2 <= P.box.yhi; ++j2)
         for (long long k1 = P.box.xlo; k1 <= P.box.xhi; ++k1)
-          for (int k2 = P.box.ylo; k2 <= P.box.yhi; ++k2) {
+          for (long long k2 = P.box.ylo; k2 <= P.box.yhi; ++k2) {
             const long long c1 = b.first + j1 - k1, c2 = b.second + j2 - k2;
             long long a1 = 0, a2 = 0;
             if (P.dims == 1) {
@@ -86,8 +87,8 @@ Sequence applied(const LatticeMask& P, const Sequence& V) {
               a1 = u / sdet;
               a2 = v / sdet;
             }
-            const double* Pj = P.at(int(j1), j2);
-            const double* Pk = P.at(int(k1), k2);
+            const double* Pj = P.at(int(j1), int(j2));
+            const double* Pk = P.at(int(k1), int(k2));
             RVec& o = out[{a1, a2}];
             if (o.empty()) o.assign(std::size_t(rr), Real(0));
             for (int s = 0; s < r; ++s)

@@ -296,6 +296,21 @@ TEST(LineMasks, CommandLineAndFiles) {
   }
 }
 
+// The exponents do not see where the support lies: the quadratic B-spline at the ends of the
+// index range (its last index the largest int) reports what it reports on 0..3.
+TEST(Exponents, SupportAtTheEndsOfTheIndexRange) {
+  const std::string coefficients = "0.25\n0.75\n0.75\n0.25\n";
+  const Report at0 = report("0 3\n" + coefficients, 1, 2);
+  ASSERT_EQ(at0.status, 0) << at0.text;
+  for (const char* support : {"2147483644 2147483647\n", "-2147483648 -2147483645\n"}) {
+    const Report far = report(support + coefficients, 1, 2);
+    EXPECT_EQ(far.status, 0) << support << far.text;
+    for (const char* key : {"Sum rules", "Sobolev exponent: ", "Hölder exponent: "})
+      EXPECT_EQ(lineafter(far.text, key), lineafter(at0.text, key)) << support << key;
+  }
+  EXPECT_EQ(lineafter(at0.text, "Sobolev exponent: "), "2.500000");
+}
+
 // The transition operator of a mask too large for the dense eigenproblems is refused up front.
 TEST(Exponents, TooLargeRefused) {
   Mask1 wide = scalar1(0, std::vector<double>(60, 0.05));  // window [-59, 59] with r = 5: 2975 unknowns
