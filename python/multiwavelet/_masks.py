@@ -15,8 +15,15 @@ def _numbers(values):
 
 
 def _written(path, lines):
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    """The file complete, or removed: a 2-D mask file cut short reads as a mask with zeros
+    where its records stop. A device or a pipe is written directly and never removed."""
+    try:
+        with open(path, "w") as f:
+            f.write("\n".join(lines) + "\n")
+    except BaseException:
+        if os.path.isfile(path):
+            os.remove(path)
+        raise
 
 
 def _finite(coeffs, where, lows):
