@@ -367,6 +367,24 @@ void boundbysumrules(const LatticeMask& P, Sobolev& s) {
   s.exponent = std::min(double(s.sumrules), -std::log(mu) / (2 * std::log(s.sigma)));
 }
 
+// In one dimension with r = 1, shifts that are stable and m sum rules bound the exponent by m, so
+// an exponent above m stands only on shifts that are not. Where the Gram symbol's least
+// eigenvalue is 0 only within rounding and the coefficients are not exact (a positive mask of
+// many coefficients has a Gram symbol of 1e-17 at pi, and no sum rule: phi is not in L2), double
+// precision does not tell the two apart, and neither number can be vouched for.
+void undecidedstability(const LatticeMask& P, const Operator& op, Sobolev& s) {
+  if (P.dims != 1 || P.r != 1 || s.stable || op.exact || !s.given()) return;
+  if (!(std::fabs(s.gram) <= stabletolerance) || !(s.exponent > s.sumrules + exponentresolution)) return;
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "the Gram symbol's least eigenvalue over its largest is %.3g, 0 only within rounding, so the report "
+                "cannot tell whether the shifts of phi are stable: with stable shifts and %d sum rules the exponent "
+                "is at most %d, with shifts that are not, T^n v0 gives %s%.6f",
+                s.gram, s.sumrules, s.sumrules, s.state == SobolevState::bound ? "at least " : "", s.exponent);
+  s.state = SobolevState::none;
+  s.reason = text;
+}
+
 // For K = firstK, firstK + 1, ...: v0, what T^n v0 reaches, and nu = min(K, -log rho / (2 log sigma)),
 // K raised while nu comes out at K - 1/4 or more.
 void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const LatticeSequence& start,
@@ -423,6 +441,7 @@ void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const 
   }
   boundbysumrules(P, s);
   if (s.state == SobolevState::bound) s.exponent = roundeddown(s.exponent);
+  undecidedstability(P, op, s);
   // rho within rounding of 1: an exponent of 0 printed without the sign of its rounding.
   if (s.state == SobolevState::exact && std::fabs(s.exponent) < exponentresolution) s.exponent = 0;
 }
