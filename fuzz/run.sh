@@ -21,7 +21,10 @@ for target in $(cd "$seeds" && ls); do
   [ -x "$exe" ] || continue
   corpus=$(mktemp -d)
   log=$(mktemp)
-  if "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -close_fd_mask=2 \
+  # A unit's analysis is bounded by counted work: a 2-D Hölder bracket of a second in the
+  # release build takes a minute under the sanitizers and the fuzzer's counters. A unit past
+  # five minutes is a loop that does not end.
+  if "$exe" -max_total_time="$seconds" -timeout=300 -rss_limit_mb=2048 -close_fd_mask=2 \
        -artifact_prefix="$findings/$target-" "$corpus" "$seeds/$target" >"$log" 2>&1; then
     echo "$target: $(grep -E '^Done [0-9]+ runs' "$log" | tail -n 1)"
   else

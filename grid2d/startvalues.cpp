@@ -1,6 +1,7 @@
 // Step 5 and 7: the ratio, the values at the integer points (from the PhiatInt file or the
 // unit default at the origin), and the sums of the start values over the level-1 box.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -71,6 +72,8 @@ void placestartvalues(RunValues& run, const StartValues2D& given) {
   const std::size_t nx = std::size_t(std::int64_t(box.xhi) - box.xlo + 1), ny = std::size_t(std::int64_t(box.yhi) - box.ylo + 1);
   if (double(given.values.size()) != double(run.r) * double(nx) * double(ny))
     badstart("the values do not fill the box " + boxtext(box) + " for the multiplicity");
+  for (double v : given.values)
+    if (!std::isfinite(v)) badstart("every value must be a finite number");
   allocstartgrid(run);
   Box span = gridspan(run);
   for (std::size_t i = 0; i < nx; ++i)

@@ -71,7 +71,7 @@ py::object captured(const std::function<py::object()>& call) {
       result = call();
     }
     const std::string warnings = capture.warnings();
-    if (!warnings.empty() && PyErr_WarnEx(PyExc_RuntimeWarning, chomp(warnings).c_str(), 2) < 0)
+    if (!warnings.empty() && PyErr_WarnFormat(PyExc_RuntimeWarning, 2, "%U", pytext(chomp(warnings)).ptr()) < 0)
       throw py::error_already_set();
     return result;
   } catch (const std::bad_alloc&) {
@@ -87,6 +87,14 @@ py::object captured(const std::function<void(textio::RunContext&)>& compute, con
     }
     return make();
   });
+}
+
+bool ispath(const py::handle& o) { return py::isinstance<py::bytes>(o) || py::isinstance<py::str>(o); }
+
+py::str pytext(const std::string& s) {
+  PyObject* text = PyUnicode_DecodeUTF8(s.data(), py::ssize_t(s.size()), "surrogateescape");
+  if (!text) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(text);
 }
 
 std::vector<double> doublesof(const py::handle& a) {

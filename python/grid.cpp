@@ -53,7 +53,7 @@ Box boxarg(const py::handle& o, const char* what) {
 // The start values: none, a file's name, or (box, values (r, ny, nx)).
 std::optional<StartValues2D> startarg(const py::object& o, std::optional<std::string>& path) {
   if (o.is_none()) return std::nullopt;
-  if (py::isinstance<py::str>(o)) {
+  if (ispath(o)) {
     path = o.cast<std::string>();
     return std::nullopt;
   }
@@ -202,7 +202,7 @@ py::object cascade2d(const py::object& scaling, const py::object& wavelet, int r
 }  // namespace
 
 std::optional<grid2d::Mask2D> mask2darg(const py::object& o, std::string& path) {
-  if (py::isinstance<py::str>(o)) {
+  if (ispath(o)) {
     path = o.cast<std::string>();
     return std::nullopt;
   }

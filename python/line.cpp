@@ -55,7 +55,7 @@ std::pair<int, int> rangearg(const py::handle& o, const char* what) {
 // phi at the integers: none, a file's name, or (range, values (r, hi - lo + 1)).
 std::optional<IntegerValues> startarg(const py::object& o, int r, std::optional<std::string>& path) {
   if (o.is_none()) return std::nullopt;
-  if (py::isinstance<py::str>(o)) {
+  if (ispath(o)) {
     path = o.cast<std::string>();
     return std::nullopt;
   }
@@ -136,7 +136,7 @@ py::object cascade1d(const py::object& scaling, const py::object& wavelet, int r
 }  // namespace
 
 std::optional<linecasc::MaskValues> mask1darg(const py::object& o, std::string& path) {
-  if (py::isinstance<py::str>(o)) {
+  if (ispath(o)) {
     path = o.cast<std::string>();
     return std::nullopt;
   }

@@ -16,10 +16,10 @@ PyObject* exceptionof(textio::Kind kind) {
 
 void raise(const textio::RunError& e, const std::string* report = nullptr) {
   py::object type = py::reinterpret_borrow<py::object>(exceptionof(e.kind));
-  py::object error = type(e.message);
+  py::object error = type(pytext(e.message));
   error.attr("status") = e.status;
   error.attr("kind") = textio::kindname(e.kind);
-  if (report) error.attr("report") = *report;
+  if (report) error.attr("report") = pytext(*report);
   PyErr_SetObject(type.ptr(), error.ptr());
 }
 

@@ -43,6 +43,14 @@ std::vector<double> doublesof(const py::handle& a);
 // values as a numpy array of the given shape, owned by Python from now on (no copy).
 py::array_t<double> handover(std::vector<double>&& values, const std::vector<py::ssize_t>& shape);
 
+// A file's name: the file system's bytes (os.fsencode, so that any name the system has reaches
+// the run), or text.
+bool ispath(const py::handle& o);
+
+// A run's text (a message, a warning) as Python text: the bytes of a file's name that are not
+// UTF-8 kept as os.fsdecode keeps them (surrogate escapes), never an error of their own.
+py::str pytext(const std::string& s);
+
 // A mask argument: a file's name (into path, read by the run as the programs read it), or
 // (support, coeffs) as values.
 std::optional<grid2d::Mask2D> mask2darg(const py::object& o, std::string& path);

@@ -5,7 +5,7 @@
 #                             for the module that draws phi and psi from the masks
 #   scripts/deps.sh           all of that and what the tests, the benchmarks and the fuzzers
 #                             need: GoogleTest, Google Benchmark, Boost, pytest, dask's
-#                             distributed, clang with OpenMP, valgrind, lintian, dpkg-dev
+#                             distributed, clang with its fuzzer runtime, valgrind, lintian, dpkg-dev
 set -euo pipefail
 need=()
 command -v cmake >/dev/null || need+=(cmake)
@@ -16,8 +16,8 @@ command -v g++ >/dev/null || need+=(g++)
 [ -n "$(ls /usr/include/python3*/Python.h 2>/dev/null)" ] || need+=(python3-dev)
 if [ "${1:-}" != example ]; then
   command -v clang++ >/dev/null || need+=(clang)
-  # OpenMP for the clang build of the fuzz targets (g++ brings its own libgomp).
-  [ -f /usr/lib/llvm-14/lib/libomp.so ] || need+=(libomp-14-dev)
+  # clang's runtime libraries: libFuzzer and the sanitizers' for the fuzz targets.
+  [ -f /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ] || need+=(libclang-rt-14-dev)
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
   [ -d /usr/include/boost/multiprecision ] || need+=(libboost-dev)

@@ -71,10 +71,11 @@ Sequence applied(const LatticeMask& P, const Sequence& V) {
   const long long m0 = P.m[0], m1 = P.m[1], m2 = P.m[2], m3 = P.m[3], sdet = m0 * m3 - m1 * m2;
   Sequence out;
   for (const auto& [b, Vb] : V)
-    for (int j1 = P.box.xlo; j1 <= P.box.xhi; ++j1)
-      for (int j2 = P.box.ylo; j2 <= P.box.yhi; ++j2)
-        for (int k1 = P.box.xlo; k1 <= P.box.xhi; ++k1)
-          for (int k2 = P.box.ylo; k2 <= P.box.yhi; ++k2) {
+    // 64-bit indices: a box may end at the largest int.
+    for (long long j1 = P.box.xlo; j1 <= P.box.xhi; ++j1)
+      for (long long j2 = P.box.ylo; j2 <= P.box.yhi; ++j2)
+        for (long long k1 = P.box.xlo; k1 <= P.box.xhi; ++k1)
+          for (long long k2 = P.box.ylo; k2 <= P.box.yhi; ++k2) {
             const long long c1 = b.first + j1 - k1, c2 = b.second + j2 - k2;
             long long a1 = 0, a2 = 0;
             if (P.dims == 1) {
@@ -86,8 +87,8 @@ Sequence applied(const LatticeMask& P, const Sequence& V) {
               a1 = u / sdet;
               a2 = v / sdet;
             }
-            const double* Pj = P.at(j1, j2);
-            const double* Pk = P.at(k1, k2);
+            const double* Pj = P.at(int(j1), int(j2));
+            const double* Pk = P.at(int(k1), int(k2));
             RVec& o = out[{a1, a2}];
             if (o.empty()) o.assign(std::size_t(rr), Real(0));
             for (int s = 0; s < r; ++s)
@@ -237,7 +238,28 @@ void refineone(ExactOperator& op, const SchurForm& f) {
   op.lambda = lambda;
 }
 
-void orthonormalizelast(Basis& Z, std::size_t count);
+// Orthonormalizes the last count columns of Z against the others and among themselves.
+void orthonormalizelast(Basis& Z, std::size_t count) {
+  const std::size_t m = Z.re.size(), n = m ? Z.re[0].size() : 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t j = m - count; j < m; ++j) {
+      for (std::size_t l = 0; l < j; ++l) {
+        Real dr = 0, di = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+          dr += Z.re[l][i] * Z.re[j][i] + Z.im[l][i] * Z.im[j][i];
+          di += Z.re[l][i] * Z.im[j][i] - Z.im[l][i] * Z.re[j][i];
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+          Z.re[j][i] -= dr * Z.re[l][i] - di * Z.im[l][i];
+          Z.im[j][i] -= dr * Z.im[l][i] + di * Z.re[l][i];
+        }
+      }
+      Real s = 0;
+      for (std::size_t i = 0; i < n; ++i) s += Z.re[j][i] * Z.re[j][i] + Z.im[j][i] * Z.im[j][i];
+      s = sqrt(s);
+      for (std::size_t i = 0; i < n; ++i) Z.re[j][i] /= s, Z.im[j][i] /= s;
+    }
+}
 
 void orthonormalize(Basis& Y) { orthonormalizelast(Y, Y.re.size()); }
 
@@ -322,15 +344,14 @@ double leftsubspace(const ExactOperator& op, const Eigen::MatrixXcd& U, const Ei
 // f, Y refined there; its error, about the residual over the gap to the others. Kept in op for
 // the next K.
 const LeftSubspace& clustersubspace(ExactOperator& op, const SchurForm& f, const Cluster& k) {
-  const double lo = f.sorted[k.last - 1], hi = f.sorted[k.first];
-  const auto key = std::make_pair(lo, hi);
+  const auto key = std::make_pair(k.lo, k.hi);
   const auto found = op.subspaces.find(key);
   if (found != op.subspaces.end()) return found->second;
   Eigen::MatrixXcd U = f.U, Q = f.Q;
   Eigen::Index end = U.rows();
   for (Eigen::Index p = end - 1; p >= 0; --p) {
     const double mod = std::abs(U(p, p));
-    if (mod >= lo && mod <= hi) movedown(U, p, --end, &Q, nullptr);
+    if (mod >= k.lo && mod <= k.hi) movedown(U, p, --end, &Q, nullptr);
   }
   double gap = std::numeric_limits<double>::infinity();
   for (Eigen::Index i = 0; i < end; ++i)
@@ -340,29 +361,6 @@ const LeftSubspace& clustersubspace(ExactOperator& op, const SchurForm& f, const
   left.converged = residual <= exactresidual;
   left.error = residual * todouble(op.scale) / std::max(gap, 1e-300);
   return op.subspaces.emplace(key, std::move(left)).first->second;
-}
-
-// Orthonormalizes the last count columns of Z against the others and among themselves.
-void orthonormalizelast(Basis& Z, std::size_t count) {
-  const std::size_t m = Z.re.size(), n = m ? Z.re[0].size() : 0;
-  for (int pass = 0; pass < 2; ++pass)
-    for (std::size_t j = m - count; j < m; ++j) {
-      for (std::size_t l = 0; l < j; ++l) {
-        Real dr = 0, di = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-          dr += Z.re[l][i] * Z.re[j][i] + Z.im[l][i] * Z.im[j][i];
-          di += Z.re[l][i] * Z.im[j][i] - Z.im[l][i] * Z.re[j][i];
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-          Z.re[j][i] -= dr * Z.re[l][i] - di * Z.im[l][i];
-          Z.im[j][i] -= dr * Z.im[l][i] + di * Z.re[l][i];
-        }
-      }
-      Real s = 0;
-      for (std::size_t i = 0; i < n; ++i) s += Z.re[j][i] * Z.re[j][i] + Z.im[j][i] * Z.im[j][i];
-      s = sqrt(s);
-      for (std::size_t i = 0; i < n; ++i) Z.re[j][i] /= s, Z.im[j][i] /= s;
-    }
 }
 
 // |Y^* x| / |x|.

@@ -19,10 +19,8 @@ using C = std::complex<double>;
 
 }  // namespace
 
-std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor, double gap) {
-  std::vector<double> mod(std::size_t(diag.size()));
-  for (Eigen::Index i = 0; i < diag.size(); ++i) mod[std::size_t(i)] = std::abs(diag(i));
-  std::sort(mod.begin(), mod.end(), std::greater<double>());
+std::vector<Cluster> clusters(const SchurForm& f, double floor, double gap) {
+  const std::vector<double>& mod = f.sorted;
   std::vector<Cluster> out;
   std::size_t start = 0;
   for (std::size_t i = 1; i <= mod.size(); ++i) {
@@ -111,7 +109,7 @@ Eigen::MatrixXd perturbed(const Eigen::MatrixXd& B) {
 // the invariant subspace of the eigenvalues left in front is measured in both forms. The noise
 // of a distance is the larger of the rounding in v0 and the change between the forms.
 Reach reach(const SchurForm& f, const SchurForm& g, const Eigen::VectorXd& x, double floor, double noise) {
-  const std::vector<Cluster> cl = clusters(f.U.diagonal(), floor, clustergap);
+  const std::vector<Cluster> cl = clusters(f, floor, clustergap);
   Distances d(f, x), e(g, x);
   Reach out;
   double seen = noise;  // the largest distance passed in the form of T, at least the noise

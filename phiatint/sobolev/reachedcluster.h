@@ -34,9 +34,9 @@ struct Cluster {
   std::size_t first, last;  // its place among the moduli sorted by decreasing size
 };
 
-// The clusters of the diagonal's moduli from the top, down to floor.
+// The clusters of f's moduli (f.sorted) from the top, down to floor.
 // gap: the relative gap between neighbours that separates clusters.
-std::vector<Cluster> clusters(const Eigen::VectorXcd& diag, double floor, double gap);
+std::vector<Cluster> clusters(const SchurForm& f, double floor, double gap);
 
 enum class ReachKind {
   reached,     // rho is the modulus of the cluster reached

@@ -284,7 +284,7 @@ double roundeddown(double x) {
 // another cluster reached, or decides what rounding hid, its decision stands.
 Reach redecided(const Operator& op, const SchurForm& g, const Reach& got, const Sobolev& s, int K) {
   if (!op.exact) return got;
-  const std::vector<Cluster> cl = clusters(op.f.U.diagonal(), s.floor, exactclustergap);
+  const std::vector<Cluster> cl = clusters(op.f, s.floor, exactclustergap);
   const ExactReach e = exactreach(*op.exact, op.f, cl, s.stable, K);
   if (!e.decided) return got;
   Reach out = reachedat(g, cl, e.cluster, s.floor);
@@ -298,6 +298,14 @@ Reach redecided(const Operator& op, const SchurForm& g, const Reach& got, const 
   return out;
 }
 
+// T has no eigenvalue 1 (nearest: where its eigenvalue nearest 1 lies): why there is no exponent.
+std::string noeigenvalueone(Sobolev& s, const char* nearest) {
+  s.atone = 0;
+  s.converges = false;
+  return std::string("T has no eigenvalue 1 on the symmetric sequences: its eigenvalue nearest 1 is ") + nearest +
+         ", so phi has no autocorrelation in L2";
+}
+
 // Where the coefficients are exact: T in extended precision, and its eigenvalue nearest 1
 // decided there. "" or why there is no exponent.
 std::string exactoperatorandone(const LatticeMask& P, Operator& op, Sobolev& s) {
@@ -305,14 +313,9 @@ std::string exactoperatorandone(const LatticeMask& P, Operator& op, Sobolev& s) 
   op.exact = exactoperator(P, s.window, op.S, op.D, op.f);
   const ExactOne one = exactone(*op.exact);
   if (!one.converged || std::fabs(one.offset) <= exactonetolerance) return "";
-  s.atone = 0;
-  s.converges = false;
-  char text[300];
-  std::snprintf(text, sizeof text,
-                "T has no eigenvalue 1 on the symmetric sequences: its eigenvalue nearest 1 is 1 %c %.3g (in 60 digits), "
-                "so phi has no autocorrelation in L2",
-                one.offset < 0 ? '-' : '+', std::fabs(one.offset));
-  return text;
+  char nearest[100];
+  std::snprintf(nearest, sizeof nearest, "1 %c %.3g (in 60 digits)", one.offset < 0 ? '-' : '+', std::fabs(one.offset));
+  return noeigenvalueone(s, nearest);
 }
 
 // A simple eigenvalue near 1 whose distance from 1 is far above what rounding moves it by (the
@@ -323,14 +326,9 @@ std::string nearone(const Operator& op, const SchurForm& g, Sobolev& s) {
   const C one = op.f.U(0, 0), moved = g.U(0, 0);
   const double offset = std::abs(one - 1.0), noise = std::max(std::abs(one - moved), epsilon * op.scale);
   if (!(offset > reachmargin * noise)) return "";
-  s.atone = 0;
-  s.converges = false;
-  char text[300];
-  std::snprintf(text, sizeof text,
-                "T has no eigenvalue 1 on the symmetric sequences: its eigenvalue nearest 1 is %.3g from 1, and "
-                "rounding moves it by %.3g, so phi has no autocorrelation in L2",
-                offset, noise);
-  return text;
+  char nearest[100];
+  std::snprintf(nearest, sizeof nearest, "%.3g from 1, and rounding moves it by %.3g", offset, noise);
+  return noeigenvalueone(s, nearest);
 }
 
 // How far apart the exponents that the moduli of the cluster reached give.
@@ -367,6 +365,24 @@ void boundbysumrules(const LatticeMask& P, Sobolev& s) {
   s.rho = mu;
   s.reason = text;
   s.exponent = std::min(double(s.sumrules), -std::log(mu) / (2 * std::log(s.sigma)));
+}
+
+// In one dimension with r = 1, shifts that are stable and m sum rules bound the exponent by m, so
+// an exponent above m stands only on shifts that are not. Where the Gram symbol's least
+// eigenvalue is 0 only within rounding and the coefficients are not exact (a positive mask of
+// many coefficients has a Gram symbol of 1e-17 at pi, and no sum rule: phi is not in L2), double
+// precision does not tell the two apart, and neither number can be vouched for.
+void undecidedstability(const LatticeMask& P, const Operator& op, Sobolev& s) {
+  if (P.dims != 1 || P.r != 1 || s.stable || op.exact || !s.given()) return;
+  if (!(std::fabs(s.gram) <= stabletolerance) || !(s.exponent > s.sumrules + exponentresolution)) return;
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "the Gram symbol's least eigenvalue over its largest is %.3g, 0 only within rounding, so the report "
+                "cannot tell whether the shifts of phi are stable: with stable shifts and %d sum rules the exponent "
+                "is at most %d, with shifts that are not, T^n v0 gives %s%.6f",
+                s.gram, s.sumrules, s.sumrules, s.state == SobolevState::bound ? "at least " : "", s.exponent);
+  s.state = SobolevState::none;
+  s.reason = text;
 }
 
 // For K = firstK, firstK + 1, ...: v0, what T^n v0 reaches, and nu = min(K, -log rho / (2 log sigma)),
@@ -425,8 +441,9 @@ void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const 
   }
   boundbysumrules(P, s);
   if (s.state == SobolevState::bound) s.exponent = roundeddown(s.exponent);
+  undecidedstability(P, op, s);
   // rho within rounding of 1: an exponent of 0 printed without the sign of its rounding.
-  if (s.state == SobolevState::exact && std::fabs(s.exponent) < 5e-7) s.exponent = 0;
+  if (s.state == SobolevState::exact && std::fabs(s.exponent) < exponentresolution) s.exponent = 0;
 }
 
 }  // namespace

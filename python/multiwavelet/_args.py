@@ -1,6 +1,7 @@
 """The arguments of the public calls as the programs take them: integers that are integers, in
 the programs' 32-bit range; a file that cannot be opened raised as the OSError of its errno."""
 
+import numbers
 import operator
 import os
 
@@ -16,6 +17,20 @@ def integer(name, v, arg=None):
     if not -2**31 <= v < 2**31:
         raise ValueError('Bad %s "%d": it must be an integer within the 32-bit range.' % (name, v))
     return v
+
+
+def reals(name, values):
+    """values as an array of doubles: integers and floats are numbers; booleans, complex
+    numbers, strings and other objects are a TypeError, not a silent conversion (a complex
+    value's imaginary part would be dropped, True taken for 1)."""
+    a = np.asarray(values)
+    if a.dtype.kind == "O":
+        for v in a.ravel():
+            if isinstance(v, (bool, np.bool_)) or not isinstance(v, numbers.Real):
+                raise TypeError("%s: every value must be a real number, not %r (%s)" % (name, v, type(v).__name__))
+    elif a.dtype.kind not in "iuf":
+        raise TypeError("%s: the values must be real numbers, not an array of %s" % (name, a.dtype))
+    return a.astype(np.float64)
 
 
 def multiplicity(r):

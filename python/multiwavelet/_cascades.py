@@ -35,7 +35,12 @@ def mask_of(given, r, kind, what):
     elif isinstance(given, np.ndarray):
         mask = kind.from_array(given)
     else:
-        mask = kind(*given)
+        try:
+            support, coeffs = given
+        except (TypeError, ValueError):
+            raise TypeError("%s: a mask file, a %s, a pair (support, coeffs) or a numpy array, not %r"
+                            % (what, kind.__name__, given)) from None
+        mask = kind(support, coeffs)
     if r is not None and mask.r != r:
         raise ValueError("%s: the mask has the multiplicity %d, not r = %d" % (what, mask.r, r))
     return mask, mask
@@ -69,9 +74,11 @@ def dilation_hint(mask, det, oned):
                         "(dilation=%d)." % (e, det, e, e))
             return (" The sum of the scaling mask has the eigenvalue %d, not %d: the mask fits a dilation matrix "
                     "of determinant %d (phiatint(..., matrix=...)), not the cascade's 2I." % (e, det, e))
-    real = [l.real for l in eigenvalues if abs(l.imag) <= 1e-12 * max(1.0, abs(l)) and l.real != 0]
-    if not real:
-        return " The sum of the scaling mask has no real eigenvalue: no scaling of it is normalised."
+    real = [l.real for l in eigenvalues if abs(l.imag) <= 1e-12 * max(1.0, abs(l))]
+    if not any(real):
+        return (" The sum of the scaling mask has no real eigenvalue%s: no scaling of it is normalised."
+                % (" but 0" if real else ""))
+    real = [l for l in real if l != 0]
     nearest = min(real, key=lambda l: abs(l - det))
     return (" The sum of the scaling mask does not have the eigenvalue %d (the real one nearest is %.17g): the "
             "mask times %.17g is normalised." % (det, nearest, det / nearest))

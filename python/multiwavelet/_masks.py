@@ -15,8 +15,15 @@ def _numbers(values):
 
 
 def _written(path, lines):
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    """The file complete, or removed: a 2-D mask file cut short reads as a mask with zeros
+    where its records stop. A device or a pipe is written directly and never removed."""
+    try:
+        with open(path, "w") as f:
+            f.write("\n".join(lines) + "\n")
+    except BaseException:
+        if os.path.isfile(path):
+            os.remove(path)
+        raise
 
 
 def _finite(coeffs, where, lows):
@@ -65,7 +72,7 @@ class Mask1D(_Mask):
 
     def __init__(self, support, coeffs):
         low, high = (_args.integer("support", v) for v in support)
-        c = np.array(coeffs, dtype=np.float64)
+        c = _args.reals("mask", coeffs)
         if c.ndim == 1:
             c = c.reshape(-1, 1, 1)
         if c.ndim != 3 or c.shape[1] != c.shape[2] or c.shape[1] < 1:
@@ -93,7 +100,9 @@ class Mask1D(_Mask):
     @classmethod
     def from_array(cls, coeffs, low=0):
         """coeffs[k - low] = P_k: shape (length, r, r), or (length,) for r = 1."""
-        c = np.asarray(coeffs, dtype=np.float64)
+        c = _args.reals("mask", coeffs)
+        if c.ndim < 1:
+            raise ValueError("mask: coeffs must have the shape (length, r, r), not %s" % (c.shape,))
         low = _args.integer("low", low)
         return cls((low, low + len(c) - 1), c)
 
@@ -102,7 +111,7 @@ class Mask1D(_Mask):
         """A filter of a PyWavelets-style bank (rec_lo for the scaling mask, rec_hi for the
         wavelet mask), normalised to sum sqrt 2: the mask is the filter times sqrt 2, so that
         phi(x) = sum_k sqrt(2) rec_lo[k] phi(2x - k)."""
-        c = np.asarray(taps, dtype=np.float64)
+        c = _args.reals("from_filter", taps)
         if c.ndim != 1:
             raise ValueError("from_filter: the taps must be a 1-D array, not of the shape %s" % (c.shape,))
         return cls.from_array(c * math.sqrt(2.0), low)
@@ -125,7 +134,7 @@ class Mask2D(_Mask):
 
     def __init__(self, support, coeffs):
         k1lo, k1hi, k2lo, k2hi = (_args.integer("support", v) for v in support)
-        c = np.array(coeffs, dtype=np.float64)
+        c = _args.reals("mask", coeffs)
         if c.ndim == 2:
             c = c.reshape(c.shape + (1, 1))
         if c.ndim != 4 or c.shape[2] != c.shape[3] or c.shape[2] < 1:
@@ -153,7 +162,7 @@ class Mask2D(_Mask):
     @classmethod
     def from_array(cls, coeffs, low=(0, 0)):
         """coeffs[k1 - low[0], k2 - low[1]] = P_k: shape (n1, n2, r, r), or (n1, n2) for r = 1."""
-        c = np.asarray(coeffs, dtype=np.float64)
+        c = _args.reals("mask", coeffs)
         if c.ndim < 2:
             raise ValueError("mask: coeffs must have the shape (n1, n2, r, r), not %s" % (c.shape,))
         l1, l2 = (_args.integer("low", v) for v in low)

@@ -1,31 +1,39 @@
 """The calls of the extension _core with the masks and start values as it takes them: a file
-name stays (the run reads it as the programs read it); arrays go to the runs as they are,
+name goes as the file system's bytes (the run reads it as the programs read it, whatever the
+name's encoding); arrays go to the runs as they are,
 (support, values). The public calls (_cascades.py, _wavefun.py) check their arguments before
 they come here."""
 
 import os
 
-import numpy as np
-
-from . import _core
+from . import _args, _core
 
 
 def read_mask2d(path, r):
     """A 2-D mask file, read as gridcasc reads it: (support, coeffs)."""
-    return _core.read_mask2d(os.fspath(path), r)
+    return _core.read_mask2d(os.fsencode(path), r)
 
 
 def read_mask1d(path, r):
     """A 1-D mask file, read as linecasc reads it: (support, coeffs)."""
-    return _core.read_mask1d(os.fspath(path), r)
+    return _core.read_mask1d(os.fsencode(path), r)
 
 
 def _checked(name, support, values, shape):
-    values = np.asarray(values, dtype=np.float64)
+    values = _args.reals(name, values)
     if values.shape != tuple(shape):
         raise ValueError("%s: the values have the shape %s; the box %s needs %s" %
                          (name, values.shape, tuple(support), tuple(shape)))
     return values
+
+
+def _integers(name, ends, count):
+    """The ends of a support or a box: count integers (a float such as 0.5 or a string is a
+    TypeError, not truncated)."""
+    ends = tuple(ends)
+    if len(ends) != count:
+        raise ValueError("%s: the box must have %d integers, not %r" % (name, count, ends))
+    return tuple(_args.integer(name + " box", v) for v in ends)
 
 
 def _box_and_values(start, maker):
@@ -44,9 +52,9 @@ def _given(x):
 def _mask2d_arg(mask, r):
     """A 2-D mask as the run takes it: a file's name, or (support, coeffs) as values."""
     if _given(mask):
-        return os.fsdecode(mask)
+        return os.fsencode(mask)
     support, coeffs = mask
-    k1lo, k1hi, k2lo, k2hi = (int(v) for v in support)
+    k1lo, k1hi, k2lo, k2hi = _integers("mask", support, 4)
     if k1hi < k1lo or k2hi < k2lo:
         raise ValueError("mask: the support %s has a high end below its low end" % (tuple(support),))
     return (k1lo, k1hi, k2lo, k2hi), _checked("mask", support, coeffs, (k1hi - k1lo + 1, k2hi - k2lo + 1, r, r))
@@ -55,9 +63,9 @@ def _mask2d_arg(mask, r):
 def _start2d_arg(start, r):
     """None, a PhiatInt file's name, or (box, values (r, ny, nx))."""
     if start is None or _given(start):
-        return None if start is None else os.fsdecode(start)
+        return None if start is None else os.fsencode(start)
     box, values = _box_and_values(start, "phiatint")
-    xlo, xhi, ylo, yhi = (int(v) for v in box)
+    xlo, xhi, ylo, yhi = _integers("start", box, 4)
     if xhi < xlo or yhi < ylo:
         raise ValueError("start: the box %s has a high end below its low end" % (tuple(box),))
     return (xlo, xhi, ylo, yhi), _checked("start", box, values, (r, yhi - ylo + 1, xhi - xlo + 1))
@@ -66,9 +74,9 @@ def _start2d_arg(start, r):
 def _mask1d_arg(mask, r):
     """A 1-D mask as the run takes it: a file's name, or (support, coeffs) as values."""
     if _given(mask):
-        return os.fsdecode(mask)
+        return os.fsencode(mask)
     support, coeffs = mask
-    low, high = (int(v) for v in support)
+    low, high = _integers("mask", support, 2)
     if high < low:
         raise ValueError("mask: the support %s has a high end below its low end" % (tuple(support),))
     return (low, high), _checked("mask", support, coeffs, (high - low + 1, r, r))
@@ -77,9 +85,9 @@ def _mask1d_arg(mask, r):
 def _start1d_arg(start, r):
     """None, a 1-D PhiatInt file's name, or (range, values (r, hi - lo + 1))."""
     if start is None or _given(start):
-        return None if start is None else os.fsdecode(start)
+        return None if start is None else os.fsencode(start)
     box, values = _box_and_values(start, "phiatint1d")
-    lo, hi = (int(v) for v in box)
+    lo, hi = _integers("start", box, 2)
     if hi < lo:
         raise ValueError("start: the range %s has a high end below its low end" % (tuple(box),))
     return (lo, hi), _checked("start", box, values, (r, hi - lo + 1))

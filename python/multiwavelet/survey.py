@@ -24,8 +24,8 @@ from concurrent.futures import ThreadPoolExecutor, wait
 
 import numpy as np
 
-from . import _core
-from ._cascades import mask_of
+from . import _args, _core
+from ._cascades import mask_of, matrix_entries
 from ._masks import Mask1D, Mask2D
 from .family import Family
 
@@ -69,7 +69,7 @@ def _job(mask, r, matrix):
     if isinstance(mask, (str, bytes, os.PathLike)):
         if r is None:
             return ("failed", "a mask file needs the multiplicity r")
-        return (2 if matrix is not None else 1, os.fsdecode(mask), int(r))
+        return (2 if matrix is not None else 1, os.fsencode(mask), int(r))
     try:
         kind = _kind(mask)
         m, _ = mask_of(mask if isinstance(mask, (tuple, Mask1D, Mask2D)) else np.asarray(mask), r, kind, "mask")
@@ -169,7 +169,14 @@ def _onthreads(jobs, dilation, matrix, workers, records, bar):
             done[worker] += 1
 
     with ThreadPoolExecutor(max_workers=workers, thread_name_prefix="survey") as pool:
-        drains = [pool.submit(drain, w) for w in range(workers)]
+        drains = []
+        for w in range(workers):
+            try:
+                drains.append(pool.submit(drain, w))
+            except RuntimeError:  # no thread to be had: those started take every mask
+                break
+        if not drains:
+            drain(0)
         try:
             while wait(drains, timeout=0.1).not_done:
                 bar.advance(sum(done) - bar.done)
@@ -250,16 +257,17 @@ def survey(masks, r=None, dilation=2, matrix=None, workers=None, client=None, pr
     given, the report's line that says why; "" where every number is given). A mask that fails has analysed False and the failure as its reason; it
     never stops the survey. Ctrl-C stops it: SurveyInterrupted (a KeyboardInterrupt) carries
     the arrays of what was done."""
-    entries = None
-    if matrix is not None:
-        entries = [int(v) for row in matrix for v in row]
-        if len(entries) != 4:
-            raise ValueError("matrix: a dilation matrix is ((a, b), (c, d))")
-    if r is not None:
-        r = int(r)
-    dilation = int(dilation)
-    if workers is not None and int(workers) < 1:
+    if _args.isfile(masks):
+        raise TypeError("masks: an iterable of masks, not the single file name %r" % (masks,))
+    entries = None if matrix is None else matrix_entries(matrix)
+    r = None if r is None else _args.multiplicity(r)
+    if r is not None and r < 1:
+        raise ValueError('Bad multiplicity "%d": it must be an integer of at least 1.' % r)
+    dilation = _args.integer("dilation", dilation)
+    if workers is not None and _args.integer("workers", workers) < 1:
         raise ValueError("workers: at least 1, not %r" % (workers,))
+    if client is not None and not callable(getattr(client, "submit", None)):
+        raise TypeError("client: a dask.distributed Client or a concurrent.futures executor, not %r" % (client,))
     fam = masks if isinstance(masks, Family) else None
     jobs = [_job(m, r, entries) for m in masks]
     rs = [job[2] for job in jobs if job[0] != "failed"]
@@ -268,7 +276,8 @@ def survey(masks, r=None, dilation=2, matrix=None, workers=None, client=None, pr
     bar = _Progress(n, sys.stderr.isatty() if progress is None else bool(progress))
     try:
         if client is None:
-            _onthreads(jobs, dilation, entries, int(workers) if workers else (os.cpu_count() or 1), records, bar)
+            threads = min(int(workers) if workers else (os.cpu_count() or 1), max(1, n))
+            _onthreads(jobs, dilation, entries, threads, records, bar)
         else:
             _onexecutor(client, jobs, dilation, entries, _threadcount(client, workers), records, bar)
     except KeyboardInterrupt:

@@ -69,3 +69,45 @@ def test_a_process_without_threads_runs_its_cascade(tmp_path):
     assert done.returncode == 0, done.stderr
     assert done.stdout == "still here\n"
     assert np.array_equal(np.load(out), want)
+
+
+# The survey's threads cannot be created: each would take a 256 MiB stack, and the address space
+# has room for none. The calling thread analyses every mask, with the arrays of one worker.
+NOSURVEYTHREADS = """
+import resource, sys, threading
+import numpy as np
+import multiwavelet as mw
+masks = [np.array([0.5, 1.0, 0.5]), np.array([1.0, 1.0]), np.array([0.25, 0.75, 0.75, 0.25])]
+want = mw.survey(masks, workers=1)
+threading.stack_size(256 << 20)
+size = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+resource.setrlimit(resource.RLIMIT_AS, (size + (200 << 20), resource.RLIM_INFINITY))
+got = mw.survey(masks, workers=4)
+print([k for k in want if not np.array_equal(want[k], got[k], equal_nan=want[k].dtype.kind == "f")])
+"""
+
+
+def test_a_survey_without_threads_analyses_every_mask():
+    done = subprocess.run([sys.executable, "-c", NOSURVEYTHREADS], capture_output=True, text=True)
+    assert (done.returncode, done.stdout) == (0, "[]\n"), done.stderr
+
+
+# A file-size limit of 1000 bytes under a mask of 500 coefficients: the write fails part way.
+CUTWRITE = """
+import os, resource, signal, sys
+import numpy as np
+import multiwavelet as mw
+signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
+for mask, name in [(mw.Mask1D.from_array(np.linspace(0, 1, 500)), "m1.txt"),
+                   (mw.Mask2D.from_array(np.ones((25, 20)) / 125), "m2.txt")]:
+    try:
+        mask.write(os.path.join(sys.argv[1], name))
+    except OSError as e:
+        print(e.errno, os.path.exists(os.path.join(sys.argv[1], name)))
+"""
+
+
+def test_a_mask_file_that_cannot_be_written_completely_is_removed(tmp_path):
+    done = subprocess.run([sys.executable, "-c", CUTWRITE, str(tmp_path)], capture_output=True, text=True)
+    assert (done.returncode, done.stdout) == (0, "27 False\n27 False\n"), done.stderr

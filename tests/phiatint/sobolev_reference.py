@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A 100-digit reference for what phiatint --1d reports on the Sobolev exponent and the sum rules.
 
-For a 1-D mask (r = 1, 2; any dilation d >= 2) read from the file's doubles (exact dyadic
-rationals), in mpmath at 100 digits and independently of phiatint's method:
+For a 1-D mask (r = 1, 2; any dilation d >= 2), its coefficients the file's doubles (check) or
+the exact values the file holds rounded (sample, fixtures), in mpmath at 100 digits and
+independently of phiatint's method:
   - the sum rules: the largest m with row vectors Y_0 (the left eigenvector of the sum at d),
     Y_1, ..., Y_(m-1) such that D^j[Y(d xi) P^(xi)] is D^j Y at xi = 0 and 0 at 2 pi g / d,
     P^(xi) = (1/d) sum_k P_k e^(-i k xi), solved by least squares; a residual below 1e-50 of the
@@ -343,7 +344,7 @@ def compare(phiatint, path, r, d, name=None, ideal=None):
     elif "Sum rules: none" in out and rules != 0:
         bad.append("%s: sum rules none, reference %d" % (name, rules))
     m = re.search(r"Sobolev exponent: (at least )?(-?[0-9.]+)", out)
-    ref, why = (None, "") 
+    ref = None
     if m:
         ref, why = sobolev(lo, hi, r, mats, d, rules)
         x = float(m.group(2))
@@ -369,9 +370,22 @@ def polymul(a, b):
     return out
 
 
-def roundfactor(d):
+def sumrulefactor(d):
     """1 + z + ... + z^(d-1), the factor of a sum rule at dilation d."""
     return [mpf(1)] * d
+
+
+def perturbed(rng, p, keep, d):
+    """p plus 2^-e times keep sum-rule factors and a random integer remainder vanishing at 1 (the
+    sum stays), of p's degree in all."""
+    q = [mpf(1)]
+    for _ in range(keep):
+        q = polymul(q, sumrulefactor(d))
+    extra = [mpf(rng.randint(-3, 3)) for _ in range(len(p) - len(q))]
+    extra.append(-sum(extra))
+    q = polymul(q, extra)
+    eps = mpf(2) ** -rng.randint(6, 30)
+    return [a + eps * b for a, b in zip(p, q)]
 
 
 def scalarmask(rng, d, kind):
@@ -381,38 +395,17 @@ def scalarmask(rng, d, kind):
         m = rng.randint(2, 6)
         p = [mpf(1)]
         for _ in range(m):
-            p = polymul(p, roundfactor(d))
+            p = polymul(p, sumrulefactor(d))
         p = [c * d / mpf(d) ** m for c in p]
-        keep = rng.randint(0, m - 1)
-        q = [mpf(1)]
-        for _ in range(keep):
-            q = polymul(q, roundfactor(d))
-        extra = [mpf(rng.randint(-3, 3)) for _ in range(len(p) - len(q) + 1 - 1)]
-        # a remainder of degree len(p) - len(q) - 1 vanishing at 1 (the sum stays d)
-        s = sum(extra)
-        extra.append(-s)
-        q = polymul(q, extra)
-        eps = mpf(2) ** -rng.randint(6, 30)
-        q = q + [mpf(0)] * (len(p) - len(q))
-        return [a + eps * b for a, b in zip(p, q)]
+        return perturbed(rng, p, rng.randint(0, m - 1), d)
     if kind == "daubechies" and d == 2:
         N = rng.randint(2, 4)
-        p = daubechies(N)
-        keep = rng.randint(0, N - 1)
-        q = [mpf(1)]
-        for _ in range(keep):
-            q = polymul(q, [mpf(1), mpf(1)])
-        extra = [mpf(rng.randint(-3, 3)) for _ in range(len(p) - len(q))]
-        extra.append(-sum(extra))
-        q = polymul(q, extra)
-        eps = mpf(2) ** -rng.randint(6, 30)
-        q = q + [mpf(0)] * (len(p) - len(q))
-        return [a + eps * b for a, b in zip(p, q)]
+        return perturbed(rng, daubechies(N), rng.randint(0, N - 1), d)
     # a random remainder times some sum-rule factors
     m = rng.randint(1, 4)
     p = [mpf(1)]
     for _ in range(m):
-        p = polymul(p, roundfactor(d))
+        p = polymul(p, sumrulefactor(d))
     deg = rng.randint(0, 3)
     q = [mpf(rng.uniform(-1, 1)) for _ in range(deg)] + [mpf(1)]
     p = polymul(p, q)
@@ -530,7 +523,6 @@ def main(argv):
                 path = os.path.join(tmp, "mask.txt")
                 writemask(path, lo, c, r)
                 ideal = [mp.matrix([[x]]) if r == 1 else mp.matrix(x) for x in c]
-                lo_, hi_, _, _ = readmask(path)
                 got = sumrules(lo, ideal, r, d)
                 bad = [] if got == rules else ["%s: the reference finds %d sum rules, not %d" % (name, got, rules)]
                 line = ""
@@ -552,7 +544,7 @@ def main(argv):
         print("%d contradicted" % failures)
         return 1 if failures else 0
 
-    if len(argv) >= 5 and argv[1] == "check":
+    if len(argv) >= 6 and argv[1] == "check":
         bad, line, rules, ref = compare(argv[2], argv[3], int(argv[4]), int(argv[5]))
         print("%s | sum rules %d | reference %s" % (line, rules, mpmath.nstr(ref, 12) if ref is not None else "-"))
         for b in bad:

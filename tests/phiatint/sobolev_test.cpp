@@ -243,6 +243,32 @@ TEST(Exponents, NoNumberWhereThereIsNone) {
   }
 }
 
+// Without sum rules an exponent above 0 stands only on shifts that are not stable. A positive mask
+// of 250 coefficients has no sum rule and a Gram symbol of about 1e-17 at pi, 0 in double
+// precision: phi is not in L2, and the report cannot tell it from a mask with dependent shifts.
+// The box of width 2 (1, 0, 1) and the hat of width 4 (1/2, 0, 1, 0, 1/2) have dependent shifts and
+// no sum rule, and are in H^s for s below 1/2 and 3/2; their coefficients are exact.
+TEST(Exponents, StabilityWithinRoundingOnlyWithoutSumRules) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::vector<double> positive(250);
+  for (double& c : positive) c = uniform(random);
+  double sum = 0;
+  for (double c : positive) sum += c;
+  for (double& c : positive) c *= 2 / sum;
+  const Report far = report(masktext(scalar1(0, positive)), 1, 2);
+  EXPECT_EQ(far.status, 0) << far.text;
+  EXPECT_EQ(lineafter(far.text, "Sum rules"), ": none; y P_e = y fails for a coset sum P_e, so there is no partition of unity.");
+  EXPECT_NE(lineafter(far.text, "Sobolev exponent: none (").find("cannot tell whether the shifts of phi are stable"),
+            std::string::npos)
+      << far.text;
+  const struct {
+    Mask1 mask;
+    double exponent;
+  } exact[] = {{scalar1(0, {1, 0, 1}), 0.5}, {scalar1(0, {0.5, 0, 1, 0, 0.5}), 1.5}};
+  for (const auto& t : exact) EXPECT_NEAR(report(masktext(t.mask), 1, 2).exponent, t.exponent, 1e-6);
+}
+
 // A mask whose sum and sum rules are right but whose cascade diverges, and masks without sum
 // rules: reported as not converging, with status 0.
 TEST(Exponents, NonConvergingMasksReported) {
@@ -294,6 +320,21 @@ TEST(LineMasks, CommandLineAndFiles) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind(t.err, 0), 0u) << run.err;
   }
+}
+
+// The exponents do not see where the support lies: the quadratic B-spline at the ends of the
+// index range (its last index the largest int) reports what it reports on 0..3.
+TEST(Exponents, SupportAtTheEndsOfTheIndexRange) {
+  const std::string coefficients = "0.25\n0.75\n0.75\n0.25\n";
+  const Report at0 = report("0 3\n" + coefficients, 1, 2);
+  ASSERT_EQ(at0.status, 0) << at0.text;
+  for (const char* support : {"2147483644 2147483647\n", "-2147483648 -2147483645\n"}) {
+    const Report far = report(support + coefficients, 1, 2);
+    EXPECT_EQ(far.status, 0) << support << far.text;
+    for (const char* key : {"Sum rules", "Sobolev exponent: ", "Hölder exponent: "})
+      EXPECT_EQ(lineafter(far.text, key), lineafter(at0.text, key)) << support << key;
+  }
+  EXPECT_EQ(lineafter(at0.text, "Sobolev exponent: "), "2.500000");
 }
 
 // The transition operator of a mask too large for the dense eigenproblems is refused up front.
