@@ -195,9 +195,21 @@ def cascade1d(scaling, wavelet, r=None, n=None, dilation=2, start="exact"):
     _, w = mask_of(wavelet, r, Mask1D, "wavelet")
     if start == "unit":
         unnormalised_warning(smask, abs(dilation))
-    p = start_of(start, lambda: analysed(_runs.phiatint1d, smask, abs(dilation), True, s, r, dilation))
-    paths = [v for v in (s, w, p) if _args.isfile(v)]
-    return Cascade1D(*_args.opened(_runs.cascade1d, paths, s, w, r, n, dilation, p))
+    try:
+        p = start_of(start, lambda: analysed(_runs.phiatint1d, smask, abs(dilation), True, s, r, dilation))
+        paths = [v for v in (s, w, p) if _args.isfile(v)]
+        return Cascade1D(*_args.opened(_runs.cascade1d, paths, s, w, r, n, dilation, p))
+    except ValueError as e:
+        raise_with_start_hint(e, dilation, start)
+        raise
+
+
+def raise_with_start_hint(e, dilation, start):
+    """A negative dilation has no cascade from values at the integers, which the default start
+    is: the refusal says what to give instead."""
+    if dilation < 0 and isinstance(start, str) and start == "exact" and "PhiatInt" in str(e):
+        raise ValueError(str(e) + ' The exact start (start="exact", the default) is such values; '
+                         'start="unit" runs the cascade from the programs\' start.') from None
 
 
 def phiatint(scaling, r=None, matrix=None):

@@ -5,7 +5,8 @@ refinement equation, so it gives phi at level n on the lattice of psi's run."""
 import numpy as np
 
 from . import _args, _runs
-from ._cascades import analysed, cascade1d, cascade2d, cascade_matrix, mask_of, multiplicity_of
+from ._cascades import (analysed, cascade1d, cascade2d, cascade_matrix, mask_of, multiplicity_of,
+                        raise_with_start_hint)
 from ._masks import Mask1D, Mask2D, filter_bank_masks
 from ._results import LatticeWavefun2D, Wavefun1D, Wavefun2D
 
@@ -55,9 +56,14 @@ def wavefun(scaling, wavelet=None, level=8, r=None, dilation=2, start="exact"):
     level, dilation = _args.integer("iteration", level, "level"), _args.integer("dilation", dilation)
     r = multiplicity_of(r, scaling, wavelet)
     smask, s = mask_of(scaling, r, Mask1D, "scaling")
+    given = start
     start = exact_start(start, _runs.phiatint1d, smask, abs(dilation), True, s, r, dilation)
-    psi = cascade1d(s, wavelet, r, level, dilation=dilation, start=start)
-    phi = cascade1d(s, s, r, level, dilation=dilation, start=start)
+    try:
+        psi = cascade1d(s, wavelet, r, level, dilation=dilation, start=start)
+        phi = cascade1d(s, s, r, level, dilation=dilation, start=start)
+    except ValueError as e:
+        raise_with_start_hint(e, dilation, given)
+        raise
     scale = float(abs(dilation)) ** level
     grid = np.union1d(lattice(phi.x, scale), lattice(psi.x, scale))
     values = []

@@ -72,6 +72,9 @@ def test_arguments_of_the_wrong_type_are_a_type_error(call):
     (lambda: mw.survey([HAT], matrix=((1, 2), (3,))), "matrix"),
     (lambda: mw.cascade2d(*HAT2, 1, 4, start=(HATSTART2[0], HATSTART2[1] * np.nan)), "finite"),
     (lambda: mw.cascade2d(*HAT2, 1, 4, start=(HATSTART2[0], HATSTART2[1] / 0.0)), "finite"),
+    # the default start, values at the integers, has no cascade for a negative dilation
+    (lambda: mw.cascade1d(*HAT1, 1, 4, dilation=-2), 'start="unit" runs the cascade'),
+    (lambda: mw.wavefun(*HAT1, 4, r=1, dilation=-2), 'start="unit" runs the cascade'),
 ])
 def test_values_no_run_can_use_are_a_value_error(call, message):
     with np.errstate(all="ignore"), pytest.raises(ValueError, match=message):
