@@ -18,6 +18,14 @@ inline constexpr double onetolerance = 1e-6;
 // The Gram symbol's least eigenvalue over its greatest above this: the shifts of phi are stable
 // and v0 = w * (delta I). sobolev_test Exponents.KnownValue (Zwart-Powell: dependent shifts).
 inline constexpr double stabletolerance = 1e-13;
+// Where that ratio is 0 only within rounding and an exponent above the sum rules stands on it
+// (1-D, r = 1), it is taken again in 60 digits from the eigenvector at 1. The symbol's least value
+// is a square near a zero, so a mask within rounding (1e-16) of one with dependent shifts has a
+// ratio of about (100 x 1e-16)^2 or less: at most this, the shifts are not stable, above it they
+// are. sobolev_test Exponents.StabilityWithinRoundingOnlyWithoutSumRules.
+inline constexpr double gramroundingzero = 1e-26;
+// The grid of xi on which the Gram symbol is evaluated in one dimension.
+inline constexpr int gramgrid1d = 360;
 // ... below minus this: Phi is not positive semidefinite, so it is no autocorrelation.
 // neardegenerate_test NearDegenerate.EigenvalueOneNotSimple.
 inline constexpr double semidefinitetolerance = 1e-8;

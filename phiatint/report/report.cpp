@@ -100,8 +100,8 @@ static void printsobolev(std::FILE* out, const Sobolev& s, int dims) {
     std::fprintf(out, "Sobolev exponent: none (%s)\n", s.reason.c_str());
   } else {
     std::fprintf(out, "The autocorrelation Phi of phi: T Phi = Phi to %.3g (relative)%s; the Gram symbol's least "
-                 "eigenvalue over its largest is %.3g: the shifts of phi are %s.\n",
-                 s.phiresidual, refinedtext(s).c_str(), s.gram,
+                 "eigenvalue over its largest is %.3g%s: the shifts of phi are %s.\n",
+                 s.phiresidual, refinedtext(s).c_str(), s.gram, s.gramextended ? " (in 60 digits)" : "",
                  s.stable ? "stable" : "not stable");
     std::fprintf(out, "Start v0 = w * %s, w = sum over the directions of (2 - z - 1/z)^%d; T applied %d times brings it "
                  "into the window.\n", s.stable ? "(delta I)" : "Phi", s.K, s.steps);

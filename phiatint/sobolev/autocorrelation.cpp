@@ -1,4 +1,5 @@
 #include "phiatint/sobolev/autocorrelation.h"
+#include "phiatint/thresholds.h"
 #include <Eigen/Core>
 
 #include <algorithm>
@@ -56,7 +57,7 @@ double refineeigenvector(const Eigen::MatrixXd& Ts, Eigen::VectorXd& u) {
 }
 
 double gramratio(const Eigen::VectorXd& Phi, const Window& w, int r, int dims) {
-  const int N = dims == 1 ? 360 : 120;
+  const int N = dims == 1 ? gramgrid1d : 120;
   const int rr = r * r;
   double least = 1e300, largest = 0;
   for (int s = 0; s < N; ++s)

@@ -446,6 +446,39 @@ ExactOne exactone(const ExactOperator& op) {
   return {op.converged, todouble(op.lambda - 1)};
 }
 
+double exactgramratio(const ExactOperator& op) {
+  if (!op.converged) return std::numeric_limits<double>::quiet_NaN();
+  // Phi(-a) = Phi(a): the symbol is Phi(0) + 2 sum_(a > 0) Phi(a) cos(a xi), the cosines by their
+  // recurrence.
+  const Sequence V = sequence(op, op.phi);
+  const long long R = op.w->rx;
+  RVec phi(std::size_t(R + 1), Real(0));
+  for (const auto& [a, v] : V)
+    if (a.first >= 0 && a.first <= R) phi[std::size_t(a.first)] = v[0];
+  // Formed here, not taken from a table of constants, whose start-up would allocate before main.
+  const Real pi = 4 * atan(Real(1));
+  Real least = 0, largest = 0;
+  for (int s = 0; s < gramgrid1d; ++s) {
+    const Real c1 = cos(2 * pi * s / gramgrid1d);
+    Real before = 1, now = c1, g = phi[0];
+    for (long long a = 1; a <= R; ++a) {
+      g += 2 * phi[std::size_t(a)] * now;
+      const Real next = 2 * c1 * now - before;
+      before = now;
+      now = next;
+    }
+    if (s == 0 || g < least) least = g;
+    if (s == 0 || g > largest) largest = g;
+  }
+  // The eigenvector's sign is free: the symbol is the one that is mostly positive.
+  if (abs(least) > abs(largest)) {
+    const Real l = least;
+    least = -largest;
+    largest = -l;
+  }
+  return largest > 0 ? todouble(least / largest) : -1.0;
+}
+
 ExactReach exactreach(ExactOperator& op, const SchurForm& f, const std::vector<Cluster>& cl, bool stable, int K) {
   ExactReach out;
   if (!op.converged) return out;

@@ -45,6 +45,10 @@ struct ExactOne {
 };
 ExactOne exactone(const ExactOperator& op);
 
+// 1-D, r = 1: the Gram symbol's least value over its largest on gramratio's grid, from the
+// eigenvector nearest 1 in 60 digits (NaN where its refinement did not converge).
+double exactgramratio(const ExactOperator& op);
+
 struct ExactReach {
   bool decided = false;   // false: the refinement did not converge, the double decision stands
   std::size_t cluster = 0;  // the first cluster (from the top) v0 reaches; the count: none above the floor

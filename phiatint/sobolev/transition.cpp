@@ -368,13 +368,27 @@ void boundbysumrules(const LatticeMask& P, Sobolev& s) {
 }
 
 // In one dimension with r = 1, shifts that are stable and m sum rules bound the exponent by m, so
-// an exponent above m stands only on shifts that are not. Where the Gram symbol's least
-// eigenvalue is 0 only within rounding and the coefficients are not exact (a positive mask of
-// many coefficients has a Gram symbol of 1e-17 at pi, and no sum rule: phi is not in L2), double
-// precision does not tell the two apart, and neither number can be vouched for.
-void undecidedstability(const LatticeMask& P, const Operator& op, Sobolev& s) {
-  if (P.dims != 1 || P.r != 1 || s.stable || op.exact || !s.given()) return;
-  if (!(std::fabs(s.gram) <= stabletolerance) || !(s.exponent > s.sumrules + exponentresolution)) return;
+// an exponent above m stands only on shifts that are not. Whether the Gram symbol's least
+// eigenvalue, 0 within rounding in double, is 0 is then taken again in 60 digits (a positive mask of
+// many coefficients has a Gram symbol of 1e-17 at pi and no sum rule: phi is not in L2).
+bool stabilitytoredecide(const LatticeMask& P, const Sobolev& s) {
+  return P.dims == 1 && P.r == 1 && !s.stable && s.given() && std::fabs(s.gram) <= stabletolerance &&
+         s.exponent > s.sumrules + exponentresolution;
+}
+
+// The Gram ratio in 60 digits, or NaN where the operator is too large for it or its eigenvector
+// at 1 does not refine.
+double gramin60digits(const LatticeMask& P, const Operator& op, const Sobolev& s) {
+  if (op.exact) return exactgramratio(*op.exact);
+  if (s.atone != 1 || s.symmetricunknowns > exactmaxunknowns) return std::nan("");
+  // Formed from the file's doubles in 60 digits; held apart from op.exact, whose decisions are
+  // for exact coefficients only.
+  const ExactHandle t = exactoperator(P, s.window, op.S, op.D, op.f);
+  return exactgramratio(*t);
+}
+
+// Neither decision vouched for: why there is no exponent.
+void undecidedstability(Sobolev& s) {
   char text[400];
   std::snprintf(text, sizeof text,
                 "the Gram symbol's least eigenvalue over its largest is %.3g, 0 only within rounding, so the report "
@@ -441,7 +455,6 @@ void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const 
   }
   boundbysumrules(P, s);
   if (s.state == SobolevState::bound) s.exponent = roundeddown(s.exponent);
-  undecidedstability(P, op, s);
   // rho within rounding of 1: an exponent of 0 printed without the sign of its rounding.
   if (s.state == SobolevState::exact && std::fabs(s.exponent) < exponentresolution) s.exponent = 0;
 }
@@ -499,6 +512,21 @@ Sobolev sobolevexponent(const LatticeMask& P, const MaskSum& sum, int sumrules) 
   double starterror = 0;
   const LatticeSequence start = startsequence(a, s, P.r, starterror);
   raiseK(P, op, g, start, starterror, s);
+  if (stabilitytoredecide(P, s)) {
+    const double gram = gramin60digits(P, op, s);
+    if (gram > gramroundingzero) {
+      // Stable after all: v0 = w * (delta I), and the sum rules bound the exponent.
+      s.gram = gram;
+      s.gramextended = s.stable = true;
+      const LatticeSequence delta = startsequence(a, s, P.r, starterror);
+      raiseK(P, op, g, delta, starterror, s);
+    } else if (std::fabs(gram) <= gramroundingzero) {
+      s.gram = gram;
+      s.gramextended = true;
+    } else {
+      undecidedstability(s);
+    }
+  }
   return s;
 }
 

@@ -63,6 +63,7 @@ struct Sobolev {
   bool refined = true;       // false: the bordered system of the refinement is singular
   double gram = 0;           // least over greatest eigenvalue of the Gram symbol on its grid
   bool stable = false;       // the shifts of phi are stable: v0 = w * (delta I)
+  bool gramextended = false; // gram taken again in 60 digits
 
   // The start v0 and what T^n v0 reaches.
   int K = 0;

@@ -243,15 +243,17 @@ TEST(Exponents, NoNumberWhereThereIsNone) {
   }
 }
 
-// Without sum rules an exponent above 0 stands only on shifts that are not stable. A positive mask
-// of 250 coefficients has no sum rule and a Gram symbol of about 1e-17 at pi, 0 in double
-// precision: phi is not in L2, and the report cannot tell it from a mask with dependent shifts.
-// The box of width 2 (1, 0, 1) and the hat of width 4 (1/2, 0, 1, 0, 1/2) have dependent shifts and
-// no sum rule, and are in H^s for s below 1/2 and 3/2; their coefficients are exact.
+// Without sum rules an exponent above 0 stands only on shifts that are not stable, and where the
+// Gram symbol is 0 only within rounding in double that is decided in 60 digits. A positive mask of
+// 150 coefficients has no sum rule and a Gram symbol of about 1e-17 at pi: its shifts are stable,
+// phi is not in L2 and in H^s for every s < 0 (it got "at least 1.999999" from a double decision).
+// The box of width 2 (1, 0, 1), the hat of width 4 (1/2, 0, 1, 0, 1/2) and g(x/2) for the mask
+// g = (1/3, 1, 2/3) have dependent shifts and no sum rule; g(x/2) has g's exponent, found from
+// g's stable shifts.
 TEST(Exponents, StabilityWithinRoundingOnlyWithoutSumRules) {
   std::mt19937 random(5);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  std::vector<double> positive(250);
+  std::vector<double> positive(150);
   for (double& c : positive) c = uniform(random);
   double sum = 0;
   for (double c : positive) sum += c;
@@ -259,14 +261,22 @@ TEST(Exponents, StabilityWithinRoundingOnlyWithoutSumRules) {
   const Report far = report(masktext(scalar1(0, positive)), 1, 2);
   EXPECT_EQ(far.status, 0) << far.text;
   EXPECT_EQ(lineafter(far.text, "Sum rules"), ": none; y P_e = y fails for a coset sum P_e, so there is no partition of unity.");
-  EXPECT_NE(lineafter(far.text, "Sobolev exponent: none (").find("cannot tell whether the shifts of phi are stable"),
-            std::string::npos)
-      << far.text;
+  EXPECT_NE(far.text.find("(in 60 digits): the shifts of phi are stable."), std::string::npos) << far.text;
+  EXPECT_EQ(lineafter(far.text, "Sobolev exponent: "), "0.000000") << far.text;
+  const double third = 1.0 / 3, twothirds = 2.0 / 3;
+  const Report g = report(masktext(scalar1(0, {third, 1, twothirds})), 1, 2);
+  ASSERT_NE(g.text.find("the shifts of phi are stable."), std::string::npos) << g.text;
   const struct {
     Mask1 mask;
     double exponent;
-  } exact[] = {{scalar1(0, {1, 0, 1}), 0.5}, {scalar1(0, {0.5, 0, 1, 0, 0.5}), 1.5}};
-  for (const auto& t : exact) EXPECT_NEAR(report(masktext(t.mask), 1, 2).exponent, t.exponent, 1e-6);
+  } unstable[] = {{scalar1(0, {1, 0, 1}), 0.5},
+                  {scalar1(0, {0.5, 0, 1, 0, 0.5}), 1.5},
+                  {scalar1(0, {third, 0, 1, 0, twothirds}), g.exponent}};
+  for (const auto& t : unstable) {
+    const Report rep = report(masktext(t.mask), 1, 2);
+    EXPECT_NE(rep.text.find("(in 60 digits): the shifts of phi are not stable."), std::string::npos) << rep.text;
+    EXPECT_NEAR(rep.exponent, t.exponent, 1e-6) << rep.text;
+  }
 }
 
 // A mask whose sum and sum rules are right but whose cascade diverges, and masks without sum
