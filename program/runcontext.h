@@ -6,7 +6,11 @@
 // process's, as an interrupt's handler must reach it.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "memory/membudget.h"
@@ -25,6 +29,13 @@ struct RunContext {
   Progress* progress = nullptr;            // the progress line shown, erased before a message
   int threads = 0;                         // the team's threads once fitted (fitthreads); 0: not yet
   bool running = false;                    // a program's run, from startprogram to endprogram
+  // A caller that can be asked to stop (the module: Python's Ctrl-C) gives pollinterrupt, which
+  // the run calls from that caller's thread at its interruption points (program/interruption.h);
+  // once it says yes, every thread of the run stops at its next one.
+  std::function<bool()> pollinterrupt;
+  std::thread::id caller;
+  std::chrono::steady_clock::time_point lastpoll;
+  std::atomic<bool> interrupted{false};
 
   RunContext() = default;
   RunContext(const RunContext&) = delete;

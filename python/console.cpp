@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "program/interruption.h"
 #include "program/runcontext.h"
 #include "textio/console.h"
 #include "grid2d/grid2d.h"
@@ -79,12 +80,45 @@ py::object captured(const std::function<py::object()>& call) {
   }
 }
 
+// The exception that Python's signal handlers raised (KeyboardInterrupt for Ctrl-C), kept while
+// the interrupted run unwinds without the interpreter, then raised.
+struct PendingError {
+  PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+  ~PendingError() {
+    if (!type) return;
+    py::gil_scoped_acquire gil;
+    Py_XDECREF(type), Py_XDECREF(value), Py_XDECREF(traceback);
+  }
+  [[noreturn]] void raise() {
+    if (!type) PyErr_SetNone(PyExc_KeyboardInterrupt);
+    else PyErr_Restore(type, value, traceback);
+    type = value = traceback = nullptr;
+    throw py::error_already_set();
+  }
+};
+
 py::object captured(const std::function<void(textio::RunContext&)>& compute, const std::function<py::object()>& make) {
   return captured([&]() -> py::object {
-    {
+    textio::RunContext& run = textio::thisrun();
+    PendingError pending;
+    // Python runs its signal handlers only in its main thread and between its own steps: the run
+    // asks it, from the calling thread, at its interruption points.
+    run.caller = std::this_thread::get_id();
+    run.lastpoll = std::chrono::steady_clock::now();
+    run.pollinterrupt = [&pending] {
+      py::gil_scoped_acquire gil;
+      if (PyErr_CheckSignals() == 0) return false;
+      PyErr_Fetch(&pending.type, &pending.value, &pending.traceback);
+      return true;
+    };
+    try {
       py::gil_scoped_release nogil;
-      compute(textio::thisrun());
+      compute(run);
+    } catch (const textio::Interrupted&) {
+      run.pollinterrupt = nullptr;
+      pending.raise();
     }
+    run.pollinterrupt = nullptr;
     return make();
   });
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "program/interruption.h"
 #include "textio/progress.h"
 #include "threads/threadteam.h"
 
@@ -85,6 +86,7 @@ void worker(const OrderedStream& s, StreamState& st, Progress& progress, int me)
       hold.unlock();
       std::exception_ptr e;
       try {
+        interruptionpoint();
         s.make(k, slot, me);
       } catch (...) {
         e = std::current_exception();

@@ -1,5 +1,6 @@
 #include "threads/threadteam.h"
 
+#include "program/interruption.h"
 #include "program/runcontext.h"
 #include "threads/threads.h"
 
@@ -61,6 +62,7 @@ void parallelfor(std::size_t count, std::size_t chunk, const std::function<void(
   runteam(int(std::min<std::size_t>(std::size_t(std::max(threads, 1)), chunks)), [&](int worker) {
     for (std::size_t c = next++; c < chunks && !failed; c = next++) {
       try {
+        interruptionpoint();
         for (std::size_t i = c * chunk; i < std::min(count, (c + 1) * chunk); ++i) body(i, worker);
       } catch (...) {
         failed = true;  // the others take no new chunk

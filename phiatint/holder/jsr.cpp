@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "phiatint/holder/absnorm.h"
+#include "program/interruption.h"
 #include "phiatint/linalg/cholesky.h"
 #include "phiatint/linalg/eigen.h"
 #include "phiatint/linalg/selfadjoint.h"
@@ -176,6 +177,7 @@ Polytope growpolytope(const Matrices& A, const std::vector<Eigen::VectorXd>& sta
   for (const auto& v : starts)
     if (count == 0 || absconvnorm(vertices(), v, start, 1.0, outside, nullptr) > outside) add(v);
   for (Eigen::Index next = 0; next < count; ++next) {
+    textio::interruptionpoint();
     for (const auto& Ae : A) {
       const Eigen::VectorXd y = Ae * V.col(next);
       const double norm = absconvnorm(vertices(), y, start, 1.0, outside, &work);

@@ -14,6 +14,7 @@
 #include "phiatint/linalg/orderedschur.h"
 #include "phiatint/linalg/schur.h"
 #include "phiatint/thresholds.h"
+#include "program/interruption.h"
 
 namespace phiatint {
 
@@ -159,6 +160,7 @@ std::vector<RVec> balancedoperator(const ExactOperator& op) {
   const auto at = windowpoints(*op.w);
   std::vector<RVec> B(std::size_t(op.n), RVec(std::size_t(op.n), Real(0)));
   for (Eigen::Index l = 0; l < op.n; ++l) {
+    textio::interruptionpoint();  // a column costs up to 0.1 s in 60 digits
     const auto [i, j] = op.S->pairs[std::size_t(l)];
     Sequence V;
     for (Eigen::Index u : {i, j}) {

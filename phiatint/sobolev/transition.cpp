@@ -18,6 +18,7 @@
 #include "phiatint/linalg/orderedschur.h"
 #include "phiatint/linalg/svd.h"
 #include "phiatint/thresholds.h"
+#include "program/interruption.h"
 
 namespace phiatint {
 
@@ -406,6 +407,7 @@ void raiseK(const LatticeMask& P, const Operator& op, const SchurForm& g, const 
   const int firstK = std::max(1, s.sumrules + 1);
   s.state = SobolevState::exact;
   for (int K = firstK; K <= firstK + maxraises; ++K) {
+    textio::interruptionpoint();
     const V0 v = formv0(P, op, s.window, start, starterror, K);
     if (!(v.noise <= drownlevel)) {
       // v0 drowns in rounding: the result of the K before stands as a bound, if there is one.

@@ -111,3 +111,29 @@ for mask, name in [(mw.Mask1D.from_array(np.linspace(0, 1, 500)), "m1.txt"),
 def test_a_mask_file_that_cannot_be_written_completely_is_removed(tmp_path):
     done = subprocess.run([sys.executable, "-c", CUTWRITE, str(tmp_path)], capture_output=True, text=True)
     assert (done.returncode, done.stdout) == (0, "27 False\n27 False\n"), done.stderr
+
+
+# Ctrl-C during one long call: a positive mask of 250 coefficients, whose analysis takes seconds
+# (its stability decided in 60 digits: 6 s), interrupted 0.3 s in. The call ends with the
+# KeyboardInterrupt soon after, and the next call gives what a call alone gives.
+INTERRUPTED = """
+import os, signal, sys, threading, time
+import numpy as np
+import multiwavelet as mw
+c = np.random.default_rng(5).random(250)
+mask = mw.Mask1D((0, 249), 2 * c / c.sum())
+threading.Timer(0.3, lambda: os.kill(os.getpid(), signal.SIGINT)).start()
+start = time.perf_counter()
+try:
+    mw.phiatint1d(mask, 1)
+    print("finished")
+except KeyboardInterrupt:
+    print("interrupted", time.perf_counter() - start < 4.0)
+print(round(mw.phiatint1d(mw.Mask1D((0, 2), np.array([0.5, 1.0, 0.5])), 1)["sobolev_exponent"], 6))
+"""
+
+
+def test_ctrl_c_ends_a_long_call_and_the_next_call_runs():
+    done = subprocess.run([sys.executable, "-W", "ignore", "-c", INTERRUPTED], capture_output=True, text=True,
+                          timeout=120)
+    assert (done.returncode, done.stdout) == (0, "interrupted True\n1.5\n"), done.stderr
